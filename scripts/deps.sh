@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that are missing from the given groups: build, run, test.
+set -euo pipefail
+
+declare -A groups=(
+  [build]="cmake g++ make qt6-base-dev"
+  [run]="libqt6widgets6 qt6-qpa-plugins qt6-translations-l10n fonts-liberation"
+  [test]="xvfb xauth xdotool"
+)
+
+wanted=()
+for group in "$@"; do
+  for package in ${groups[$group]}; do wanted+=("$package"); done
+done
+
+missing=()
+for package in "${wanted[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+    missing+=("$package")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update
+"${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"

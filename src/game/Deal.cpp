@@ -1,0 +1,19 @@
+#include "game/MainForm.h"
+#include "runtime/Random.h"
+
+void MainForm::DealPiece() {
+    random_.rtcRandomize();
+    // Draw until a dealable kind comes. PieceKind takes every draw; nothing runs in between, so
+    // no one sees a rejected kind.
+    do {
+        state.pieceKind = PieceKindValue(random_.rtcRandomNext() * kPieceKinds);
+    } while ((state.pieceKind > 5 && state.pieceKind < 11) ||
+             (state.pieceKind > 11 && state.pieceKind < 19));
+}
+
+void MainForm::Tecdet() {
+    for (int cell = 0; cell < kPreviewCells; ++cell)
+        state.setBackColor(Control::Label2, cell, colors::White);
+    for (int cell : pieceKind(state.pieceKind).preview())
+        state.setBackColor(Control::Label2, cell, colors::Blue);
+}

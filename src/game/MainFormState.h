@@ -1,0 +1,60 @@
+#pragma once
+// What the controls of the main window hold: the whole state of a game. The window draws from it
+// and is told of every change; it keeps no copy of its own.
+
+#include "game/PieceCatalogue.h"
+#include "runtime/LabelState.h"
+
+#include <QString>
+
+#include <array>
+
+// The controls whose properties the game changes, named as in the window's design.
+enum class Control { Label1, Label2, Label3, Label5, Label7, Label8, Label9 };
+
+class StateObserver {
+public:
+    virtual ~StateObserver() = default;
+    virtual void controlChanged(Control control, int index) = 0;
+};
+
+inline constexpr int kSquares = 100;
+inline constexpr int kPreviewCells = 16;
+inline constexpr int kMenuLabels = 4;
+
+class MainFormState {
+public:
+    MainFormState(); // the designed state
+
+    void setObserver(StateObserver* observer) { observer_ = observer; }
+
+    const LabelState& label(Control control, int index = 0) const;
+
+    // Each setter tells the observer only when the value really changes, and says whether it did.
+    bool setBackColor(Control control, int index, VbColor color);
+    bool setForeColor(Control control, int index, VbColor color);
+    bool setVisible(Control control, int index, bool visible);
+    bool setCaption(Control control, int index, const QString& caption);
+
+    // Field squares: closed (shown) or open (hidden), and their colour.
+    bool squareClosed(int index) const { return label1_[std::size_t(index)].visible; }
+    VbColor squareColor(int index) const { return label1_[std::size_t(index)].back; }
+
+    PieceKindValue pieceKind = 0;
+
+    // The text of the difficulty box, as the player left it.
+    QString combo1Text;
+
+private:
+    LabelState& mutableLabel(Control control, int index);
+    void changed(Control control, int index) {
+        if (observer_)
+            observer_->controlChanged(control, index);
+    }
+
+    std::array<LabelState, kSquares> label1_;
+    std::array<LabelState, kPreviewCells> label2_;
+    LabelState label3_, label5_, label7_, label9_;
+    std::array<LabelState, kMenuLabels> label8_;
+    StateObserver* observer_ = nullptr;
+};

@@ -1,0 +1,28 @@
+#include "game/PieceCatalogue.h"
+
+// The table is checked where it is written: each successor is a kind and every kind leads back to
+// itself; the field offsets begin with the pointed square.
+namespace {
+constexpr bool catalogueIsConsistent() {
+    for (int kind = 0; kind < kPieceKinds; ++kind) {
+        const PieceKindInfo& info = kPieceCatalogue[std::size_t(kind)];
+        if (info.offsets[0] != 0 || info.size < 1 || info.size > 5)
+            return false;
+        int current = kind;
+        for (int step = 0; step < 4; ++step) {
+            const int next = kPieceCatalogue[std::size_t(current)].successor;
+            if (next == kNoSuccessor)
+                break;
+            if (next < 0 || next >= kPieceKinds)
+                return false;
+            current = next;
+            if (current == kind)
+                break;
+        }
+        if (current != kind)
+            return false;
+    }
+    return true;
+}
+static_assert(catalogueIsConsistent());
+} // namespace

@@ -1,0 +1,12 @@
+#include "mainwindow/GameApplication.h"
+#include "mainwindow/frmvuk.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    GameApplication game;
+    auto* window = new frmvuk(game.random(), game.dialogs());
+    window->show();
+    return app.exec();
+}

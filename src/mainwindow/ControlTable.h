@@ -1,0 +1,36 @@
+#pragma once
+// Every control of the main window at its designed place, one row each. Labels whose properties
+// the game changes are bound to its state; the others carry their design values here.
+
+#include "game/MainFormState.h"
+#include "mainwindow/Fonts.h"
+
+#include <QString>
+
+#include <optional>
+#include <span>
+
+enum class ControlKind { Label, ComboBox, TextBox };
+
+struct ControlSpec {
+    const char* name;
+    ControlKind kind;
+    std::optional<Control> bound; // the state's label it shows
+    int index;                    // element of a control array
+    int left, top, width, height; // twips
+    FontId font;
+    QString caption; // labels that the game never changes
+    VbColor fore;
+    VbColor back;
+    QString toolTip;
+};
+
+std::span<const ControlSpec> mainWindowControls();
+
+// The field squares and preview cells, which stand in grids.
+QRect squareRect(int square);
+QRect previewCellRect(int cell);
+
+// The designed client area of the main window, in pixels.
+inline constexpr int kClientWidth = 5070 / 15;
+inline constexpr int kClientHeight = 4725 / 15;

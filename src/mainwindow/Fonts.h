@@ -1,0 +1,12 @@
+#pragma once
+// The window's fonts as designed, with the metric-compatible fonts that stand in for them where
+// they are missing.
+
+#include <QFont>
+
+enum class FontId { Window, SansBold, Times15, Times12 };
+
+// Names the stand-ins for the designed families; call once, before any window is made.
+void installFontSubstitutes();
+
+QFont designFont(FontId id);

@@ -1,0 +1,37 @@
+#include "mainwindow/GameApplication.h"
+
+#include "mainwindow/Fonts.h"
+#include "records/frmbre.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+namespace {
+// An open records window is closed as by its close box, so that its table reaches the file.
+void closeRecordsWindow() {
+    if (frmbre* window = frmbre::loaded())
+        window->close();
+}
+} // namespace
+
+GameApplication::GameApplication() {
+    installFontSubstitutes();
+    QApplication::setFont(designFont(FontId::Window));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/vuklan.png")));
+
+    translator_ = new QTranslator(this);
+    if (translator_->load(QLocale(QLocale::Russian), QStringLiteral("qtbase"),
+                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator_);
+
+    QObject::connect(&signals_, &QuitSignals::quitRequested, qApp,
+                     [] { QApplication::closeAllWindows(); QCoreApplication::quit(); });
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, &closeRecordsWindow);
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp, [] {
+        if (frmbre* window = frmbre::loaded())
+            window->writeRecords();
+    });
+}

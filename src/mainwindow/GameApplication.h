@@ -1,0 +1,26 @@
+#pragma once
+// What the game needs of the application before its first window: fonts, icon, the Russian texts
+// of the standard boxes, the generator and the boxes, and an orderly end when the program is
+// ended from outside.
+
+#include "runtime/QuitSignals.h"
+#include "runtime/Random.h"
+#include "runtime/widgets/QtDialogs.h"
+
+#include <QObject>
+
+class QTranslator;
+
+class GameApplication : public QObject {
+public:
+    GameApplication();
+
+    RandomSource& random() { return random_; }
+    Dialogs& dialogs() { return dialogs_; }
+
+private:
+    EngineRandom random_;
+    QtDialogs dialogs_;
+    QuitSignals signals_;
+    QTranslator* translator_ = nullptr;
+};

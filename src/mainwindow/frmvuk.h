@@ -1,0 +1,58 @@
+#pragma once
+// The main window "Вуклан": the field, the preview of the current piece, the counters, the menu
+// labels, the difficulty box and the credits box, each at its designed place. It forwards every
+// event of its controls to the game's handler and shows the game's state.
+
+#include "game/MainForm.h"
+#include "runtime/widgets/FormWindow.h"
+
+#include <array>
+#include <vector>
+
+class Dialogs;
+class FormLabel;
+class QComboBox;
+class QTextEdit;
+class RandomSource;
+
+class frmvuk final : public FormWindow, private StateObserver {
+public:
+    frmvuk(RandomSource& random, Dialogs& dialogs);
+    ~frmvuk() override;
+
+    MainForm& form() { return form_; }
+
+    FormLabel* square(int index) const { return squares_[std::size_t(index)]; }
+    FormLabel* previewCell(int index) const { return preview_[std::size_t(index)]; }
+    FormLabel* label(Control control, int index = 0) const;
+    QWidget* control(const char* name, int index = 0) const;
+    QComboBox* combo1() const { return combo1_; }
+    QTextEdit* text2() const { return text2_; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void paintSurface(QPainter& painter) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void controlChanged(Control control, int index) override;
+    void buildControls();
+    FormLabel* addLabel(const LabelState& state, const QRect& geometry, const QFont& font);
+
+    void Label8_Click(int index);
+    void Label9_Click();
+    void Label1_MouseDown(Qt::MouseButton button);
+
+    Dialogs& dialogs_;
+    MainForm form_;
+    std::array<FormLabel*, kSquares> squares_{};
+    std::array<FormLabel*, kPreviewCells> preview_{};
+    std::array<FormLabel*, kMenuLabels> menu_{};
+    FormLabel* label3_ = nullptr;
+    FormLabel* label5_ = nullptr;
+    FormLabel* label7_ = nullptr;
+    FormLabel* label9_ = nullptr;
+    QComboBox* combo1_ = nullptr;
+    QTextEdit* text2_ = nullptr;
+    std::vector<LabelState> designLabels_; // labels the game never changes
+};

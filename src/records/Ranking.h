@@ -1,0 +1,16 @@
+#pragma once
+// Where a result goes in the records table: fewer squares left closed is better.
+
+#include "records/RecordsTable.h"
+
+#include <optional>
+
+// The first row from the top whose score (as a number) is not smaller than the result.
+std::optional<int> entryRow(const RecordsTable& table, double result);
+
+// Moves rows row..8 one down (the last row drops out) and puts the result in the row, its name
+// left as the row had it. The moved scores are rewritten as the text of their numeric value.
+void enterResult(RecordsTable& table, int row, double result);
+
+// A name as it may stand in the file: one line.
+QString nameForFile(QString typed);

@@ -1,0 +1,53 @@
+#include "records/RecordsFile.h"
+
+#include "runtime/Cp1251.h"
+#include "runtime/TextFile.h"
+
+namespace {
+QList<QByteArray> fileLines(const RecordsTable& table) {
+    QList<QByteArray> lines;
+    lines.reserve(2 * kRecordRows);
+    for (const QString& name : table.names)
+        lines.append(encodeCp1251(name));
+    for (const QString& score : table.scores)
+        lines.append(encodeCp1251(score));
+    return lines;
+}
+} // namespace
+
+RecordsRead ReadRecords(const QString& path) {
+    RecordsRead result;
+    result.table = RecordsTable::startTable();
+    const LinesRead read = readLines(path, 2 * kRecordRows, kMaxRecordLineBytes);
+    switch (read.status) {
+    case LinesRead::Status::Missing:
+        result.status = RecordsRead::Status::Missing;
+        return result;
+    case LinesRead::Status::Unreadable:
+        result.status = RecordsRead::Status::Unreadable;
+        result.reason = read.reason;
+        return result;
+    case LinesRead::Status::Ok:
+        break;
+    }
+    for (qsizetype line = 0; line < read.lines.size(); ++line) {
+        QString text = decodeCp1251(read.lines[line]);
+        if (line < kRecordRows)
+            result.table.names[std::size_t(line)] = std::move(text);
+        else
+            result.table.scores[std::size_t(line - kRecordRows)] = std::move(text);
+    }
+    return result;
+}
+
+QByteArray recordsFileBytes(const RecordsTable& table) {
+    QByteArray bytes;
+    for (const QByteArray& line : fileLines(table))
+        bytes += line + "\r\n";
+    return bytes;
+}
+
+RecordsWrite WriteRecords(const QString& path, const RecordsTable& table) {
+    const WriteOutcome outcome = writeLines(path, fileLines(table));
+    return {outcome.ok, outcome.reason};
+}

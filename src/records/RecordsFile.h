@@ -1,0 +1,28 @@
+#pragma once
+// The records file: 20 lines, the names of rows 0 to 9 and then their scores, in Windows-1251,
+// every line ended by CR LF.
+
+#include "records/RecordsTable.h"
+
+struct RecordsRead {
+    enum class Status { Ok, Missing, Unreadable };
+    Status status = Status::Ok;
+    RecordsTable table; // the start table stands in for whatever could not be read
+    QString reason;
+};
+
+// Longer than any name a player types; a longer line is cut there.
+inline constexpr qsizetype kMaxRecordLineBytes = 64 * 1024;
+
+RecordsRead ReadRecords(const QString& path);
+
+struct RecordsWrite {
+    bool ok = true;
+    QString reason;
+};
+
+// Replaces the file whole; on failure the old file stays as it was.
+RecordsWrite WriteRecords(const QString& path, const RecordsTable& table);
+
+// The bytes of the file for a table.
+QByteArray recordsFileBytes(const RecordsTable& table);

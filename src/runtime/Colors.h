@@ -1,0 +1,24 @@
+#pragma once
+// Colours in the game's own values: blue-green-red from the high byte down, and a value with the
+// high bit set names a system colour. Keeping them as numbers makes "marked" an exact comparison.
+
+#include <cstdint>
+
+class QColor;
+class QPalette;
+
+using VbColor = std::uint32_t;
+
+namespace colors {
+inline constexpr VbColor White = 0x00FFFFFF;
+inline constexpr VbColor Blue = 0x00FF0000;
+inline constexpr VbColor Yellow = 0x0000FFFF;
+inline constexpr VbColor Red = 0x000000FF;
+inline constexpr VbColor DarkBlue = 0x00800000;
+inline constexpr VbColor LightGrey = 0x00E0E0E0;
+inline constexpr VbColor SystemWindow = 0x80000005;
+inline constexpr VbColor SystemWindowText = 0x80000008;
+} // namespace colors
+
+// Turns a colour value into a Qt colour; system colours come from the palette.
+QColor toQColor(VbColor value, const QPalette& palette);

@@ -1,0 +1,11 @@
+#pragma once
+// Numbers pass through captions as decimal text.
+
+#include <QString>
+
+// The leading decimal number of a text (blanks before it skipped, a sign, digits, a fraction and an
+// exponent), 0 when the text does not begin with one.
+double rtcR8ValFromBstr(QStringView text);
+
+// The shortest decimal text of a number, with no leading blank: "3", "42", "0.5".
+QString numberToText(double value);

@@ -1,0 +1,9 @@
+#pragma once
+// Text files of the game hold one byte per character in Windows-1251.
+
+#include <QByteArray>
+#include <QString>
+
+QString decodeCp1251(QByteArrayView bytes);
+// A character that Windows-1251 cannot hold becomes "?".
+QByteArray encodeCp1251(QStringView text);

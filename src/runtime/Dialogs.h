@@ -1,0 +1,13 @@
+#pragma once
+// The modal boxes of the run time. The windows use the Qt boxes; tests put in a scripted pair.
+
+#include <QString>
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    // A message with one OK button under the application title.
+    virtual void rtcMsgBox(const QString& prompt) = 0;
+    // Asks for a text under the application title; gives an empty text on Cancel.
+    virtual QString rtcInputBox(const QString& prompt) = 0;
+};

@@ -1,0 +1,13 @@
+#include "runtime/Picture.h"
+
+#include <QImageReader>
+
+QImage loadPicture(const QString& path) {
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    // A background never needs more than a screenful; refuse absurd sizes before decoding.
+    const QSize size = reader.size();
+    if (size.isValid() && qint64(size.width()) * size.height() > 64LL * 1024 * 1024)
+        return {};
+    return reader.read();
+}

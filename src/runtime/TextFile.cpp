@@ -1,0 +1,90 @@
+#include "runtime/TextFile.h"
+
+#include "runtime/FileErrors.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+LinesRead readLines(const QString& path, int maxLines, qsizetype maxLineBytes) {
+    LinesRead result;
+    QFile file(path);
+    if (!QFileInfo::exists(path)) {
+        result.status = LinesRead::Status::Missing;
+        return result;
+    }
+    if (QFileInfo(path).isDir()) {
+        result.status = LinesRead::Status::Unreadable;
+        result.reason = QStringLiteral("это папка, а не файл");
+        return result;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.status = LinesRead::Status::Unreadable;
+        result.reason = fileErrorReason(file);
+        return result;
+    }
+
+    // Read in blocks and stop as soon as the lines are complete. The bytes of a line past the cut
+    // are skipped, but only up to a budget, so a huge file without line ends is not read whole.
+    constexpr qsizetype kBlock = 64 * 1024;
+    const qsizetype budget = qsizetype(maxLines) * (maxLineBytes + 2) + kBlock;
+    qsizetype consumed = 0;
+    QByteArray line;
+    bool lineOpen = false;  // something of the current line has been read
+    bool afterCr = false;   // the previous byte was a CR (a following LF belongs to it)
+    while (result.lines.size() < maxLines && consumed < budget) {
+        const QByteArray block = file.read(kBlock);
+        if (block.isEmpty()) {
+            if (file.error() != QFileDevice::NoError) {
+                result.status = LinesRead::Status::Unreadable;
+                result.reason = fileErrorReason(file);
+                result.lines.clear();
+                return result;
+            }
+            break;
+        }
+        consumed += block.size();
+        for (char c : block) {
+            if (afterCr) {
+                afterCr = false;
+                if (c == '\n')
+                    continue;
+            }
+            if (c == '\r' || c == '\n') {
+                result.lines.append(line);
+                line.clear();
+                lineOpen = false;
+                afterCr = c == '\r';
+                if (result.lines.size() == maxLines)
+                    break;
+                continue;
+            }
+            lineOpen = true;
+            if (line.size() < maxLineBytes)
+                line.append(c);
+        }
+    }
+    if (lineOpen && result.lines.size() < maxLines)
+        result.lines.append(line);
+    return result;
+}
+
+WriteOutcome writeLines(const QString& path, const QList<QByteArray>& lines) {
+    WriteOutcome outcome;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        outcome.ok = false;
+        outcome.reason = fileErrorReason(file);
+        return outcome;
+    }
+    QByteArray content;
+    for (const QByteArray& line : lines) {
+        content += line;
+        content += "\r\n";
+    }
+    if (file.write(content) != content.size() || !file.commit()) {
+        outcome.ok = false;
+        outcome.reason = fileErrorReason(file);
+    }
+    return outcome;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// Line-oriented text files: read a bounded number of lines, write lines ended by CR LF.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+struct LinesRead {
+    enum class Status { Ok, Missing, Unreadable };
+    Status status = Status::Ok;
+    QList<QByteArray> lines; // without their line ends; fewer than asked when the file ends early
+    QString reason;          // why it could not be read
+};
+
+// Reads up to maxLines lines. CR LF, a lone LF and a lone CR each end a line, and the last line may
+// end at the end of the file. A line longer than maxLineBytes is cut there. The file is read no
+// further than the lines need, so any file, however large, costs bounded time and memory.
+LinesRead readLines(const QString& path, int maxLines, qsizetype maxLineBytes);
+
+struct WriteOutcome {
+    bool ok = true;
+    QString reason;
+};
+
+// Replaces the file whole with the given lines, each followed by CR LF. The new content is written
+// beside the file and renamed over it, so a failure leaves the old file as it was.
+WriteOutcome writeLines(const QString& path, const QList<QByteArray>& lines);

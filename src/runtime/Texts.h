@@ -1,0 +1,56 @@
+#pragma once
+// Every text the player sees, in one place.
+
+#include <QString>
+
+namespace texts {
+inline const QString AppTitle = QStringLiteral("Vuklan");
+inline const QString MainCaption = QStringLiteral("Вуклан");
+inline const QString RecordsCaption = QStringLiteral("Лучшие результаты");
+
+inline const QString PreviewCaption = QStringLiteral("Текущая  деталь");
+inline const QString Skip = QStringLiteral("Пропустить деталь");
+inline const QString Remaining = QStringLiteral("Осталось открыть");
+inline const QString GiveUp = QStringLiteral("Сдаюсь");
+inline const QString GiveUpTip = QStringLiteral("Внести результат в таблицу рекордов");
+inline const QString LevelTip = QStringLiteral("Уровень сложности.");
+inline const QString MenuNewGame = QStringLiteral("Новая игра");
+inline const QString MenuHelp = QStringLiteral("Справка");
+inline const QString MenuRecords = QStringLiteral("Рекорды");
+inline const QString MenuExit = QStringLiteral("Выход");
+
+inline const QString LevelVeryEasy = QStringLiteral("очень легко");
+inline const QString LevelEasy = QStringLiteral("легко");
+inline const QString LevelHard = QStringLiteral("сложно");
+inline const QString LevelVeryHard = QStringLiteral("очень сложно");
+
+inline const QString Credits = QStringLiteral("Вуклан: головоломка на поле 10 × 10\r\n"
+                                              "Открывайте квадраты фигурами\r\n"
+                                              "Версия 1.0, 2026\r\n");
+
+inline const QString LevelMessage =
+    QStringLiteral("Для того, чтобы изменения вступили в силу начните новую игру");
+inline const QString AllOpenMessage =
+    QStringLiteral("Невероятно! Вы открыли всё поле! Нажмите Сдаюсь для внесения результата в "
+                   "таблицу рекордов.");
+inline const QString HelpText = QStringLiteral(
+    "Вуклан - логическая, нурбатная аркада. Игроку необходимо освободить как можно больше "
+    "квадратов игрового поля. Фигуры можно вращать [правый клик] и можно делать 3 замены. "
+    "После  того, как вы не сможете найти места для фигуры нажмите Сдаюсь для внесения "
+    "результата в таблицу рекордов. В качестве результатов записывается количество неоткрытых "
+    "квадратов. В игре 4 уровня сложности. Различие между ними в начальном состоянии поля. ");
+
+inline const QString NamePrompt = QStringLiteral("Ваше имя");
+inline const QString Ok = QStringLiteral("OK");
+
+inline const QString RecordsFileName = QStringLiteral("result.vuk");
+inline const QString PictureFileName = QStringLiteral("fonvuk.jpg");
+
+// Messages of our own about the records file; %1 is the file name, %2 the reason.
+inline const QString RecordsUnreadable =
+    QStringLiteral("Не удалось прочитать файл рекордов «%1»: %2.\n"
+                   "Таблица показана пустой, а файл останется нетронутым.");
+inline const QString RecordsUnwritable =
+    QStringLiteral("Не удалось записать файл рекордов «%1»: %2.\n"
+                   "Прежний файл остался без изменений, новые результаты не сохранены.");
+} // namespace texts

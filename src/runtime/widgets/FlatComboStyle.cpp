@@ -1,0 +1,46 @@
+#include "runtime/widgets/FlatComboStyle.h"
+
+#include <QPainter>
+#include <QPolygon>
+#include <QStyleOptionComplex>
+
+FlatComboStyle::FlatComboStyle() : QProxyStyle() {}
+
+QRect FlatComboStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option,
+                                     SubControl subControl, const QWidget* widget) const {
+    if (control != CC_ComboBox)
+        return QProxyStyle::subControlRect(control, option, subControl, widget);
+    const QRect r = option->rect;
+    switch (subControl) {
+    case SC_ComboBoxEditField:
+        return QRect(r.left() + 3, r.top() + 1, r.width() - kArrowWidth - 4, r.height() - 2);
+    case SC_ComboBoxArrow:
+        return QRect(r.right() - kArrowWidth + 1, r.top(), kArrowWidth, r.height());
+    default:
+        return r;
+    }
+}
+
+void FlatComboStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                                        QPainter* painter, const QWidget* widget) const {
+    if (control != CC_ComboBox) {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        return;
+    }
+    const QPalette& pal = option->palette;
+    const QRect r = option->rect;
+    const QRect arrow = subControlRect(control, option, SC_ComboBoxArrow, widget);
+    painter->save();
+    painter->fillRect(r, pal.color(QPalette::Base));
+    painter->fillRect(arrow, pal.color(QPalette::Button));
+    painter->setPen(pal.color(QPalette::Text));
+    painter->drawRect(r.adjusted(0, 0, -1, -1));
+    painter->drawLine(arrow.topLeft(), arrow.bottomLeft());
+    // A small solid triangle pointing down, in the middle of the button.
+    const QPoint c = arrow.center() + QPoint(1, 1);
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setBrush(pal.color(QPalette::ButtonText));
+    painter->setPen(Qt::NoPen);
+    painter->drawPolygon(QPolygon({c + QPoint(-3, -2), c + QPoint(4, -2), c + QPoint(0, 2)}));
+    painter->restore();
+}

@@ -1,0 +1,58 @@
+#include "runtime/widgets/FormLabel.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+FormLabel::FormLabel(QWidget* parent, const LabelState& state, const QRect& geometry,
+                     const QFont& font, Qt::Alignment alignment)
+    : QWidget(parent), state_(state), alignment_(alignment) {
+    setGeometry(geometry);
+    setFont(font);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setVisible(state.visible);
+}
+
+void FormLabel::sync() {
+    if (isVisible() != state_.visible)
+        setVisible(state_.visible);
+    update();
+}
+
+void FormLabel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QPalette& pal = palette();
+    painter.fillRect(rect(), toQColor(state_.back, pal));
+    painter.setPen(toQColor(colors::SystemWindowText, pal));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    if (!state_.caption.isEmpty()) {
+        painter.setPen(toQColor(state_.fore, pal));
+        painter.drawText(rect().adjusted(1, 1, -1, -1), int(alignment_) | Qt::TextWordWrap,
+                         state_.caption);
+    }
+}
+
+void FormLabel::mouseMoveEvent(QMouseEvent* event) {
+    event->accept();
+    if (onMouseMove)
+        onMouseMove();
+}
+
+void FormLabel::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+    if (event->button() == Qt::LeftButton)
+        pressed_ = true;
+    if (onMouseDown)
+        onMouseDown(event->button());
+}
+
+void FormLabel::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+    if (event->button() != Qt::LeftButton)
+        return;
+    const bool click = pressed_ && rect().contains(event->position().toPoint());
+    pressed_ = false;
+    if (click && onClick)
+        onClick();
+}

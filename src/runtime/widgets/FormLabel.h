@@ -1,0 +1,34 @@
+#pragma once
+// A label of a form: opaque, flat, a one-pixel border, its caption drawn from the label's state.
+// It takes every pointer event over it, as a label of the forms run time does, so none reaches the
+// window beneath; a hidden label gets none, and they go to the window instead.
+
+#include "runtime/LabelState.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class FormLabel final : public QWidget {
+public:
+    FormLabel(QWidget* parent, const LabelState& state, const QRect& geometry, const QFont& font,
+              Qt::Alignment alignment);
+
+    std::function<void()> onMouseMove;
+    std::function<void(Qt::MouseButton)> onMouseDown;
+    std::function<void()> onClick;
+
+    // Shows the state again after the game changed it.
+    void sync();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    const LabelState& state_;
+    Qt::Alignment alignment_;
+    bool pressed_ = false;
+};

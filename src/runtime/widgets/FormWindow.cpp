@@ -1,0 +1,28 @@
+#include "runtime/widgets/FormWindow.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+FormWindow::FormWindow(QWidget* parent) : QWidget(parent) {
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void FormWindow::setPicture(const QImage& picture) {
+    picture_ = QPixmap::fromImage(picture);
+    update();
+}
+
+void FormWindow::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.fillRect(event->rect(), palette().color(QPalette::Window));
+    if (!picture_.isNull())
+        painter.drawPixmap(QPoint(0, 0), picture_);
+    paintSurface(painter);
+}
+
+void FormWindow::mouseMoveEvent(QMouseEvent* event) {
+    event->accept();
+    if (onMouseMove)
+        onMouseMove();
+}

@@ -1,0 +1,28 @@
+#pragma once
+// A top-level window of the game: its background picture drawn once at its own size from the
+// top-left corner, under all controls, and pointer moves over its own background reported.
+
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+
+#include <functional>
+
+class FormWindow : public QWidget {
+public:
+    explicit FormWindow(QWidget* parent = nullptr);
+
+    void setPicture(const QImage& picture);
+    bool hasPicture() const { return !picture_.isNull(); }
+
+    std::function<void()> onMouseMove;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    // What the window draws on its own surface above the picture (lines, say).
+    virtual void paintSurface(QPainter&) {}
+
+private:
+    QPixmap picture_;
+};

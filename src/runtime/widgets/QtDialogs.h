@@ -1,0 +1,10 @@
+#pragma once
+
+#include "runtime/Dialogs.h"
+
+// The message and input boxes as the player sees them: modal, under the title "Vuklan".
+class QtDialogs final : public Dialogs {
+public:
+    void rtcMsgBox(const QString& prompt) override;
+    QString rtcInputBox(const QString& prompt) override;
+};
