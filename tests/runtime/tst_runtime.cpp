@@ -1,0 +1,259 @@
+// The run-time services: conversions, the generator, Windows-1251 and bounded text files.
+
+#include "ScriptedRandom.h"
+#include "runtime/Colors.h"
+#include "runtime/Conversions.h"
+#include "runtime/Cp1251.h"
+#include "runtime/Picture.h"
+#include "runtime/TextFile.h"
+
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QPalette>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <set>
+#include <sys/resource.h>
+#include <unistd.h>
+
+class TestRuntime : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void textToNumber_data();
+    void textToNumber();
+    void numberToText_data();
+    void numberToText();
+    void randomValuesStayInRange();
+    void reseedsDifferEvenWhenQuick();
+    void colorValues();
+    void cp1251RoundTrip();
+    void cp1251UnmappableBecomesQuestionMark();
+    void readLines_data();
+    void readLines();
+    void readLinesIsBoundedOnHugeFiles();
+    void writeLinesEndsEveryLineWithCrLf();
+    void writeFailureKeepsOldFile_data();
+    void writeFailureKeepsOldFile();
+    void pictureMissingOrCorrupt();
+};
+
+void TestRuntime::textToNumber_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("value");
+    QTest::newRow("digits") << "100" << 100.0;
+    QTest::newRow("zero") << "0" << 0.0;
+    QTest::newRow("leading zeros") << "007" << 7.0;
+    QTest::newRow("empty") << "" << 0.0;
+    QTest::newRow("letters") << "abc" << 0.0;
+    QTest::newRow("number then letters") << "12abc" << 12.0;
+    QTest::newRow("leading blanks") << "  42" << 42.0;
+    QTest::newRow("negative") << "-5" << -5.0;
+    QTest::newRow("plus sign") << "+8" << 8.0;
+    QTest::newRow("fraction") << "2.5" << 2.5;
+    QTest::newRow("exponent") << "1e3" << 1000.0;
+    QTest::newRow("dangling exponent") << "4e" << 4.0;
+    QTest::newRow("lone sign") << "-" << 0.0;
+    QTest::newRow("lone point") << "." << 0.0;
+    QTest::newRow("comma is not a decimal point") << "3,5" << 3.0;
+    QTest::newRow("cyrillic") << "сто" << 0.0;
+}
+
+void TestRuntime::textToNumber() {
+    QFETCH(QString, text);
+    QFETCH(double, value);
+    QCOMPARE(rtcR8ValFromBstr(text), value);
+}
+
+void TestRuntime::numberToText_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("zero") << 0.0 << "0";
+    QTest::newRow("negative zero") << -0.0 << "0";
+    QTest::newRow("three") << 3.0 << "3";
+    QTest::newRow("hundred") << 100.0 << "100";
+    QTest::newRow("million stays plain") << 1e6 << "1000000";
+    QTest::newRow("fraction") << 2.5 << "2.5";
+    QTest::newRow("negative") << -1.0 << "-1";
+    QTest::newRow("huge") << 1e20 << "1E+20";
+}
+
+void TestRuntime::numberToText() {
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(::numberToText(value), text);
+}
+
+void TestRuntime::randomValuesStayInRange() {
+    EngineRandom random = seededRandom(7);
+    std::array<int, 100> hits{};
+    for (int i = 0; i < 200000; ++i) {
+        const double r = random.rtcRandomNext();
+        QVERIFY(r >= 0.0 && r < 1.0);
+        ++hits[std::size_t(r * 100)];
+    }
+    for (int h : hits)
+        QVERIFY2(h > 1700 && h < 2300, "values are not spread over the whole range");
+}
+
+void TestRuntime::reseedsDifferEvenWhenQuick() {
+    // Two deals in the same moment must not repeat each other.
+    std::set<std::uint64_t> seeds;
+    for (int i = 0; i < 1000; ++i)
+        seeds.insert(EngineRandom::systemSeed());
+    QCOMPARE(seeds.size(), std::size_t(1000));
+
+    EngineRandom a = seededRandom(5), b = seededRandom(5);
+    for (int i = 0; i < 10; ++i)
+        QCOMPARE(a.rtcRandomNext(), b.rtcRandomNext());
+}
+
+void TestRuntime::colorValues() {
+    QPalette palette;
+    palette.setColor(QPalette::Base, QColor(1, 2, 3));
+    palette.setColor(QPalette::Text, QColor(4, 5, 6));
+    QCOMPARE(toQColor(colors::Blue, palette), QColor(0, 0, 255));
+    QCOMPARE(toQColor(colors::Red, palette), QColor(255, 0, 0));
+    QCOMPARE(toQColor(colors::Yellow, palette), QColor(255, 255, 0));
+    QCOMPARE(toQColor(colors::DarkBlue, palette), QColor(0, 0, 128));
+    QCOMPARE(toQColor(colors::SystemWindow, palette), QColor(1, 2, 3));
+    QCOMPARE(toQColor(colors::SystemWindowText, palette), QColor(4, 5, 6));
+}
+
+void TestRuntime::cp1251RoundTrip() {
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        all.append(char(b));
+    QCOMPARE(encodeCp1251(decodeCp1251(all)), all);
+    QCOMPARE(encodeCp1251(QStringLiteral("Ёж, Юля")), QByteArray("\xA8\xE6, \xDE\xEB\xFF"));
+    QCOMPARE(decodeCp1251("\xCF\xE5\xF2\xFF"), QStringLiteral("Петя"));
+}
+
+void TestRuntime::cp1251UnmappableBecomesQuestionMark() {
+    QCOMPARE(encodeCp1251(QStringLiteral("a☺b")), QByteArray("a?b"));
+    QCOMPARE(encodeCp1251(QStringLiteral("я\U0001F600!")), QByteArray("\xFF?!"));
+    QCOMPARE(encodeCp1251(QStringLiteral("\x1A?")), QByteArray("\x1A?"));
+}
+
+void TestRuntime::readLines_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("maxLines");
+    QTest::addColumn<QList<QByteArray>>("lines");
+    using L = QList<QByteArray>;
+    QTest::newRow("crlf") << QByteArray("a\r\nb\r\n") << 5 << L{"a", "b"};
+    QTest::newRow("lf") << QByteArray("a\nb\n") << 5 << L{"a", "b"};
+    QTest::newRow("cr") << QByteArray("a\rb\r") << 5 << L{"a", "b"};
+    QTest::newRow("mixed") << QByteArray("a\r\n\nb\rc") << 5 << L{"a", "", "b", "c"};
+    QTest::newRow("last line without end") << QByteArray("a\r\nb") << 5 << L{"a", "b"};
+    QTest::newRow("empty lines") << QByteArray("\r\n\r\n") << 5 << L{"", ""};
+    QTest::newRow("stops after max") << QByteArray("1\r\n2\r\n3\r\n") << 2 << L{"1", "2"};
+    QTest::newRow("cr lf split by the max") << QByteArray("1\r\n2\r") << 2 << L{"1", "2"};
+    QTest::newRow("empty file") << QByteArray() << 5 << L{};
+    QTest::newRow("binary bytes") << QByteArray("\0\xFF\x01", 3) << 5 << L{QByteArray("\0\xFF\x01", 3)};
+}
+
+void TestRuntime::readLines() {
+    QFETCH(QByteArray, content);
+    QFETCH(int, maxLines);
+    QFETCH(QList<QByteArray>, lines);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("f"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    file.close();
+    const LinesRead read = ::readLines(path, maxLines, 1024);
+    QCOMPARE(read.status, LinesRead::Status::Ok);
+    QCOMPARE(read.lines, lines);
+}
+
+void TestRuntime::readLinesIsBoundedOnHugeFiles() {
+    // A sparse file of 4 GiB without a single line end: read in a moment, lines cut.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("huge"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.resize(4LL << 30));
+    file.close();
+    const LinesRead read = ::readLines(path, 20, 1000);
+    QCOMPARE(read.status, LinesRead::Status::Ok);
+    QVERIFY(read.lines.size() <= 20);
+    for (const QByteArray& line : read.lines)
+        QVERIFY(line.size() <= 1000);
+
+    QFile lines(path);
+    QVERIFY(lines.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    lines.write(QByteArray(5000, 'x') + "\r\nshort\r\n");
+    lines.close();
+    const LinesRead cut = ::readLines(path, 20, 1000);
+    QCOMPARE(cut.lines, (QList<QByteArray>{QByteArray(1000, 'x'), "short"}));
+}
+
+void TestRuntime::writeLinesEndsEveryLineWithCrLf() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out"));
+    QVERIFY(writeLines(path, {"a", "", "\xE0"}).ok);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("a\r\n\r\n\xE0\r\n"));
+}
+
+void TestRuntime::writeFailureKeepsOldFile_data() {
+    QTest::addColumn<bool>("diskFull");
+    QTest::newRow("disk full in the middle of the write") << true;
+    QTest::newRow("folder not writable") << false;
+}
+
+void TestRuntime::writeFailureKeepsOldFile() {
+    QFETCH(bool, diskFull);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out"));
+    QVERIFY(writeLines(path, {"old"}).ok);
+
+    WriteOutcome outcome;
+    if (diskFull) {
+        // A file size limit stops the write part way, as a full disk would, for root too.
+        struct rlimit saved;
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = saved;
+        small.rlim_cur = 4096;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        outcome = writeLines(path, {QByteArray(100000, 'n')});
+        setrlimit(RLIMIT_FSIZE, &saved);
+    } else {
+        if (geteuid() == 0)
+            QSKIP("folder permissions do not bind root");
+        QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        outcome = writeLines(path, {"new"});
+        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ExeOwner);
+    }
+    QVERIFY(!outcome.ok);
+    QVERIFY(!outcome.reason.isEmpty());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("old\r\n"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("out")});
+}
+
+void TestRuntime::pictureMissingOrCorrupt() {
+    QTemporaryDir dir;
+    QVERIFY(loadPicture(dir.filePath(QStringLiteral("none.jpg"))).isNull());
+    const QString corrupt = dir.filePath(QStringLiteral("bad.jpg"));
+    QFile file(corrupt);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("\xFF\xD8\xFF\xE0 not really a picture");
+    file.close();
+    QVERIFY(loadPicture(corrupt).isNull());
+    const QString good = dir.filePath(QStringLiteral("good.jpg"));
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QVERIFY(image.save(good, "JPG"));
+    QCOMPARE(loadPicture(good).size(), QSize(40, 30));
+}
+
+QTEST_GUILESS_MAIN(TestRuntime)
+#include "tst_runtime.moc"

@@ -1,0 +1,36 @@
+#pragma once
+// The piece shapes as drawn in the game's design, rows from top to bottom separated by "/": O is
+// the pointed square, X a further square, a dot an empty place. Tests check the catalogue and the
+// field against these pictures rather than against the catalogue's own numbers.
+
+#include <QList>
+#include <QPoint>
+#include <QString>
+
+#include <array>
+
+inline const std::array<const char*, 21> kShapePictures = {
+    "OXXX",          "X.. / OXX",     "OX / XX",     ".XX / OX.",      "O",
+    "..X / OXX",     "OXX / ..X",     "OXX / X..",   "O. / XX / .X",   "O / X / X / X",
+    "OX",            "O / X",         ".X / .X / OX", "OX / X. / X.",  "O. / X. / XX",
+    "OX / .X / .X",  "O. / XX / X.",  "OXX / .X.",   ".O / XX / .X",   ".X. / OXX",
+    ".X. / OXX / .X.",
+};
+
+// The squares of a shape as (column, row) steps from the pointed square.
+inline QList<QPoint> shapeSteps(int kind) {
+    const QStringList rows = QString::fromLatin1(kShapePictures[std::size_t(kind)])
+                                 .split(QStringLiteral(" / "));
+    QPoint origin;
+    QList<QPoint> cells;
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < rows[r].size(); ++c) {
+            if (rows[r][c] == u'O')
+                origin = QPoint(c, r);
+            if (rows[r][c] != u'.')
+                cells << QPoint(c, r);
+        }
+    for (QPoint& cell : cells)
+        cell -= origin;
+    return cells;
+}
