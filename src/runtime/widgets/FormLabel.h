@@ -10,6 +10,8 @@
 #include <functional>
 
 class FormLabel final : public QWidget {
+    Q_OBJECT
+
 public:
     FormLabel(QWidget* parent, const LabelState& state, const QRect& geometry, const QFont& font,
               Qt::Alignment alignment);

@@ -9,6 +9,8 @@
 #include <functional>
 
 class FormWindow : public QWidget {
+    Q_OBJECT
+
 public:
     explicit FormWindow(QWidget* parent = nullptr);
 

@@ -1,0 +1,274 @@
+// The records window: opening, re-opening, closing, the give-up, and files that fail.
+
+#include "FileHelpers.h"
+#include "ScriptedDialogs.h"
+#include "records/frmbre.h"
+#include "runtime/Texts.h"
+#include "runtime/widgets/FormLabel.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+QList<QByteArray> tableLines(const QStringList& names, const QStringList& scores) {
+    QList<QByteArray> lines;
+    for (const QString& n : names)
+        lines << n.toLatin1();
+    for (const QString& s : scores)
+        lines << s.toLatin1();
+    return lines;
+}
+
+const QStringList kNames{"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"};
+const QStringList kTens{"10", "20", "30", "40", "50", "60", "70", "80", "90", "100"};
+const QByteArray kFile = crlfLines(tableLines(kNames, kTens));
+
+int recordsWindows() {
+    int count = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        count += dynamic_cast<frmbre*>(w) != nullptr;
+    return count;
+}
+
+// Lets deferred deletions run.
+void settle() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+} // namespace
+
+class TestRecordsWindow : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void showsTheFileAsItStands();
+    void layout();
+    void reopeningUsesTheSameWindowAndKeepsAnEntry();
+    void closingWritesTheFile_data();
+    void closingWritesTheFile();
+    void giveUpEntersTheResult();
+    void giveUpThatDoesNotRank();
+    void giveUpTwiceWithoutClosingKeepsBoth();
+    void missingFileStartsATable();
+    void unreadableFileIsNeverReplaced();
+    void unwritableFileIsReported();
+    void missingPicture();
+
+private:
+    frmbre* window() const { return frmbre::loaded(); }
+    QString cell(int row, bool score) const {
+        const RecordsTable t = window()->table();
+        return score ? t.scores[std::size_t(row)] : t.names[std::size_t(row)];
+    }
+
+    QTemporaryDir dir_;
+    QString previous_;
+    ScriptedDialogs dialogs_;
+};
+
+void TestRecordsWindow::init() {
+    dialogs_ = ScriptedDialogs{};
+    previous_ = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir_.path()));
+    QVERIFY(writeFile(texts::RecordsFileName, kFile));
+}
+
+void TestRecordsWindow::cleanup() {
+    if (window())
+        window()->close();
+    settle();
+    QDir(dir_.path()).removeRecursively();
+    QDir().mkpath(dir_.path());
+    QDir::setCurrent(previous_);
+}
+
+void TestRecordsWindow::showsTheFileAsItStands() {
+    QVERIFY(writeFile(texts::RecordsFileName,
+                      crlfLines(tableLines({"  Petya, \"P\"", "<b>x</b>"}, {}) +
+                                QList<QByteArray>(8, "") + QList<QByteArray>{"007", "abc"} +
+                                QList<QByteArray>(8, ""))));
+    ShowRecords(dialogs_);
+    QVERIFY(window() && window()->isVisible());
+    QCOMPARE(window()->windowTitle(), texts::RecordsCaption);
+    QCOMPARE(cell(0, false), QStringLiteral("  Petya, \"P\""));
+    QCOMPARE(cell(1, false), QStringLiteral("<b>x</b>"));
+    QCOMPARE(cell(0, true), QStringLiteral("007"));
+    QCOMPARE(cell(1, true), QStringLiteral("abc"));
+    QCOMPARE(dialogs_.messages, QStringList{});
+}
+
+void TestRecordsWindow::layout() {
+    ShowRecords(dialogs_);
+    QCOMPARE(window()->size(), QSize(287, 262));
+    const auto cells = window()->findChildren<FormLabel*>();
+    QCOMPARE(cells.size(), 20);
+    // Names and scores in one grid; the button alone takes the focus.
+    QCOMPARE(cells[0]->geometry(), QRect(7, 7, 197, 22));
+    QCOMPARE(cells[1]->geometry(), QRect(203, 7, 78, 22));
+    QCOMPARE(cells[19]->geometry(), QRect(203, 7 + 9 * 21, 78, 22));
+    QPushButton* ok = window()->okButton();
+    QCOMPARE(ok->geometry(), QRect(91, 224, 120, 29));
+    QCOMPARE(ok->text(), texts::Ok);
+    QVERIFY(!ok->isDefault() && !ok->autoDefault());
+    for (FormLabel* label : cells)
+        QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+    QVERIFY(window()->parentWidget() == nullptr);
+    QVERIFY(!window()->isModal());
+}
+
+void TestRecordsWindow::reopeningUsesTheSameWindowAndKeepsAnEntry() {
+    ShowRecords(dialogs_);
+    frmbre* first = window();
+    dialogs_.answers = QStringList{QStringLiteral("Петя")};
+    GiveUp(dialogs_, QStringLiteral("25"));
+    QCOMPARE(window(), first);
+    QCOMPARE(recordsWindows(), 1);
+    QCOMPARE(cell(2, false), QStringLiteral("Петя"));
+
+    // Opening it again first stores what was entered, then reads the file back into it.
+    ShowRecords(dialogs_);
+    QCOMPARE(window(), first);
+    QCOMPARE(recordsWindows(), 1);
+    QCOMPARE(cell(2, false), QStringLiteral("Петя"));
+    QCOMPARE(cell(2, true), QStringLiteral("25"));
+    QCOMPARE(cell(9, true), QStringLiteral("90"));
+}
+
+void TestRecordsWindow::closingWritesTheFile_data() {
+    QTest::addColumn<bool>("byButton");
+    QTest::newRow("OK button") << true;
+    QTest::newRow("close box") << false;
+}
+
+void TestRecordsWindow::closingWritesTheFile() {
+    QFETCH(bool, byButton);
+    // A file of LF lines, one too many, comes back as exactly 20 CR LF lines.
+    QVERIFY(writeFile(texts::RecordsFileName,
+                      tableLines(kNames, kTens).join('\n') + "\nextra\n"));
+    ShowRecords(dialogs_);
+    QVERIFY(QTest::qWaitForWindowExposed(window()));
+    if (byButton)
+        QTest::mouseClick(window()->okButton(), Qt::LeftButton);
+    else
+        window()->windowHandle()->close();
+    settle();
+    QVERIFY(!window());
+    QCOMPARE(readFile(texts::RecordsFileName), kFile);
+}
+
+void TestRecordsWindow::giveUpEntersTheResult() {
+    dialogs_.answers = QStringList{QStringLiteral("Вася\nПетров")};
+    QStringList shownWhileAsking;
+    dialogs_.whileOpen = [&](const QString&) {
+        QVERIFY(window()->isVisible());
+        for (int row = 0; row < kRecordRows; ++row)
+            shownWhileAsking << cell(row, true) + QLatin1Char('/') + cell(row, false);
+    };
+    GiveUp(dialogs_, QStringLiteral("25"));
+    QCOMPARE(dialogs_.prompts, QStringList{texts::NamePrompt});
+    // While the box is open the moved rows are shown; the entry row still has the old name.
+    QCOMPARE(shownWhileAsking, (QStringList{"10/a", "20/b", "25/c", "30/c", "40/d", "50/e",
+                                            "60/f", "70/g", "80/h", "90/i"}));
+    QCOMPARE(cell(2, false), QStringLiteral("Вася Петров"));
+    window()->close();
+    settle();
+    QCOMPARE(readFile(texts::RecordsFileName),
+             crlfLines(tableLines({"a", "b", "", "c", "d", "e", "f", "g", "h", "i"},
+                                  {"10", "20", "25", "30", "40", "50", "60", "70", "80", "90"}))
+                 .replace("\r\n\r\nc", QByteArray("\r\n\xC2\xE0\xF1\xFF \xCF\xE5\xF2\xF0\xEE\xE2\r\nc")));
+}
+
+void TestRecordsWindow::giveUpThatDoesNotRank() {
+    GiveUp(dialogs_, QStringLiteral("101"));
+    QVERIFY(window()->isVisible());
+    QCOMPARE(dialogs_.prompts, QStringList{});
+    QCOMPARE(window()->table().scores[9], QStringLiteral("100"));
+
+    // Cancel: the result stays with an empty name.
+    GiveUp(dialogs_, QStringLiteral("0"));
+    QCOMPARE(dialogs_.prompts.size(), 1);
+    QCOMPARE(cell(0, true), QStringLiteral("0"));
+    QCOMPARE(cell(0, false), QString());
+    QCOMPARE(cell(1, false), QStringLiteral("a"));
+}
+
+void TestRecordsWindow::giveUpTwiceWithoutClosingKeepsBoth() {
+    dialogs_.answers = QStringList{QStringLiteral("first"), QStringLiteral("second")};
+    GiveUp(dialogs_, QStringLiteral("15"));
+    GiveUp(dialogs_, QStringLiteral("15"));
+    QCOMPARE(cell(1, false), QStringLiteral("second"));
+    QCOMPARE(cell(2, false), QStringLiteral("first"));
+    QCOMPARE(cell(3, false), QStringLiteral("b"));
+}
+
+void TestRecordsWindow::missingFileStartsATable() {
+    QFile::remove(texts::RecordsFileName);
+    dialogs_.answers = QStringList{QStringLiteral("x")};
+    GiveUp(dialogs_, QStringLiteral("64"));
+    QCOMPARE(dialogs_.messages, QStringList{});
+    QCOMPARE(cell(0, true), QStringLiteral("64"));
+    QCOMPARE(cell(1, true), QStringLiteral("100"));
+    window()->close();
+    settle();
+    QCOMPARE(readFile(texts::RecordsFileName),
+             crlfLines(QList<QByteArray>{"x"} + QList<QByteArray>(9, "") +
+                       QList<QByteArray>{"64"} + QList<QByteArray>(9, "100")));
+}
+
+void TestRecordsWindow::unreadableFileIsNeverReplaced() {
+    QFile::remove(texts::RecordsFileName);
+    QVERIFY(QDir().mkdir(texts::RecordsFileName));
+    ShowRecords(dialogs_);
+    QCOMPARE(dialogs_.messages.size(), 1);
+    QVERIFY(dialogs_.messages[0].contains(texts::RecordsFileName));
+    window()->close();
+    settle();
+    QVERIFY(QFileInfo(texts::RecordsFileName).isDir());
+    QCOMPARE(dialogs_.messages.size(), 1); // nothing was tried on it
+}
+
+void TestRecordsWindow::unwritableFileIsReported() {
+    ShowRecords(dialogs_);
+    window()->setName(0, QString(20000, u'ж'));
+    struct rlimit saved;
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 4096;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    window()->close();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    settle();
+    QVERIFY(!window()); // the window closes all the same
+    QCOMPARE(dialogs_.messages.size(), 1);
+    QVERIFY(dialogs_.messages[0].contains(texts::RecordsFileName));
+    QCOMPARE(readFile(texts::RecordsFileName), kFile);
+}
+
+void TestRecordsWindow::missingPicture() {
+    ShowRecords(dialogs_);
+    QVERIFY(!window()->hasPicture());
+    window()->close();
+    settle();
+    QImage picture(300, 300, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    QVERIFY(picture.save(texts::PictureFileName, "JPG"));
+    ShowRecords(dialogs_);
+    QVERIFY(window()->hasPicture());
+    // The picture shows in the margin around the grid.
+    const QImage shot = window()->grab().toImage();
+    const QColor margin = shot.pixelColor(2, 2);
+    QVERIFY2(margin.green() > 200 && margin.red() < 60, qPrintable(margin.name()));
+}
+
+QTEST_MAIN(TestRecordsWindow)
+#include "tst_frmbre.moc"
