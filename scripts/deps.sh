@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that are missing from the given groups: build, run, test.
+# Installs the Debian packages that are missing from the given groups: build, run, test, shot.
 set -euo pipefail
 
 declare -A groups=(
   [build]="cmake g++ make qt6-base-dev"
   [run]="libqt6widgets6 qt6-qpa-plugins qt6-translations-l10n fonts-liberation"
   [test]="xvfb xauth xdotool"
+  [shot]="xvfb xauth xdotool imagemagick"
 )
 
 wanted=()

@@ -1,0 +1,456 @@
+// The main window driven by real pointer and keyboard events: layout, marking, turning and
+// placing through the widgets, the menu, the pointer feedback and the size limits.
+
+#include "FileHelpers.h"
+#include "ScriptedDialogs.h"
+#include "ScriptedRandom.h"
+#include "mainwindow/ControlTable.h"
+#include "mainwindow/Fonts.h"
+#include "mainwindow/frmvuk.h"
+#include "records/frmbre.h"
+#include "runtime/Texts.h"
+#include "runtime/widgets/FormLabel.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QFontInfo>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QWindow>
+
+namespace {
+// Types text as key presses, letter by letter, Cyrillic included.
+void typeText(QWidget* widget, const QString& text) {
+    for (QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+void settle() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void startState();
+    void layout_data();
+    void layout();
+    void captionsFit_data();
+    void captionsFit();
+    void markTurnPlaceWithThePointer();
+    void openSquaresPassPointerToTheWindow();
+    void highlights_data();
+    void highlights();
+    void menuCommands();
+    void exitWithAndWithoutRecordsWindow();
+    void skipAndGiveUpByClicks();
+    void difficultyBox();
+    void sizeLimits();
+    void backgroundPicture();
+
+private:
+    // The centre of a control, in the window's coordinates.
+    QPoint at(const char* name, int index = 0) const {
+        return window_->control(name, index)->geometry().center();
+    }
+    void move(QPoint p) { QTest::mouseMove(window_->windowHandle(), p); }
+    void click(QPoint p, Qt::MouseButton button = Qt::LeftButton) {
+        move(p);
+        QTest::mouseClick(window_->windowHandle(), button, {}, p);
+    }
+    QColor pixel(QPoint p) const { return window_->grab().toImage().pixelColor(p); }
+    MainFormState& state() { return window_->form().state; }
+
+    QTemporaryDir dir_;
+    QString previous_;
+    ScriptedDialogs dialogs_;
+    ScriptedRandom random_;
+    QPointer<frmvuk> window_;
+};
+
+void TestMainWindow::initTestCase() {
+    installFontSubstitutes();
+    QApplication::setFont(designFont(FontId::Window));
+}
+
+void TestMainWindow::init() {
+    dialogs_ = ScriptedDialogs{};
+    random_ = ScriptedRandom({0.0}); // the first piece: the lying bar of four
+    previous_ = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir_.path()));
+    window_ = new frmvuk(random_, dialogs_);
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_));
+}
+
+void TestMainWindow::cleanup() {
+    delete window_;
+    if (frmbre* records = frmbre::loaded())
+        records->close();
+    settle();
+    QDir(dir_.path()).removeRecursively();
+    QDir().mkpath(dir_.path());
+    QDir::setCurrent(previous_);
+}
+
+void TestMainWindow::startState() {
+    QCOMPARE(window_->windowTitle(), texts::MainCaption);
+    QCOMPARE(window_->size(), QSize(338, 315));
+    for (int square = 0; square < kSquares; ++square) {
+        QVERIFY(window_->square(square)->isVisible());
+        QCOMPARE(state().squareColor(square), colors::SystemWindow);
+    }
+    QCOMPARE(state().label(Control::Label7).caption, QStringLiteral("100"));
+    QCOMPARE(state().label(Control::Label5).caption, QStringLiteral("3"));
+    QCOMPARE(window_->combo1()->currentText(), texts::LevelVeryEasy);
+    QCOMPARE(int(state().pieceKind), 0);
+    QCOMPARE(random_.reseeds(), 1);
+    for (int cell = 0; cell < kPreviewCells; ++cell)
+        QCOMPARE(state().label(Control::Label2, cell).back, cell < 4 ? colors::Blue : colors::White);
+    QCOMPARE(dialogs_.messages, QStringList{});
+    QCOMPARE(window_->label(Control::Label8, 0)->palette(), window_->palette());
+
+    // The credits box has the focus; its text can be selected, never changed.
+    QApplication::setActiveWindow(window_);
+    QVERIFY(QTest::qWaitForWindowActive(window_));
+    QCOMPARE(QApplication::focusWidget(), window_->text2());
+    QCOMPARE(window_->text2()->toPlainText().count(QLatin1Char('\n')), 3);
+    const QString credits = window_->text2()->toPlainText();
+    QTest::keyClicks(window_->text2(), "xyz");
+    QTest::keyClick(window_->text2(), Qt::Key_Backspace);
+    QCOMPARE(window_->text2()->toPlainText(), credits);
+    QTest::keyClick(window_->text2(), Qt::Key_A, Qt::ControlModifier);
+    QVERIFY(window_->text2()->textCursor().hasSelection());
+    // Tab goes on to the difficulty box.
+    QTest::keyClick(window_->text2(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), window_->combo1());
+    // Tooltips.
+    QCOMPARE(window_->label(Control::Label9)->toolTip(), texts::GiveUpTip);
+    QCOMPARE(window_->combo1()->toolTip(), texts::LevelTip);
+    QCOMPARE(window_->label(Control::Label3)->toolTip(), QString());
+}
+
+void TestMainWindow::layout_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QRect>("rect");
+    QTest::newRow("square 0") << "Label1" << 0 << QRect(14, 14, 22, 22);
+    QTest::newRow("square 9") << "Label1" << 9 << QRect(203, 14, 22, 22);
+    QTest::newRow("square 10") << "Label1" << 10 << QRect(14, 35, 22, 22);
+    QTest::newRow("square 99") << "Label1" << 99 << QRect(203, 203, 22, 22);
+    QTest::newRow("preview 0") << "Label2" << 0 << QRect(238, 42, 22, 22);
+    QTest::newRow("preview 15") << "Label2" << 15 << QRect(301, 105, 22, 22);
+    QTest::newRow("preview caption") << "Label4" << 0 << QRect(238, 14, 85, 29);
+    QTest::newRow("skip") << "Label3" << 0 << QRect(238, 126, 64, 29);
+    QTest::newRow("skips left") << "Label5" << 0 << QRect(301, 126, 22, 29);
+    QTest::newRow("difficulty") << "Combo1" << 0 << QRect(238, 154, 85, 21);
+    QTest::newRow("new game") << "Label8" << 0 << QRect(238, 175, 85, 22);
+    QTest::newRow("exit") << "Label8" << 3 << QRect(238, 238, 85, 22);
+    QTest::newRow("remaining caption") << "Label6" << 0 << QRect(14, 238, 106, 22);
+    QTest::newRow("remaining") << "Label7" << 0 << QRect(119, 238, 43, 22);
+    QTest::newRow("give up") << "Label9" << 0 << QRect(161, 238, 64, 22);
+    QTest::newRow("credits") << "Text2" << 0 << QRect(14, 266, 309, 47);
+}
+
+void TestMainWindow::layout() {
+    QFETCH(QString, name);
+    QFETCH(int, index);
+    QFETCH(QRect, rect);
+    QWidget* control = window_->control(name.toLatin1().constData(), index);
+    QVERIFY(control);
+    QCOMPARE(control->geometry(), rect);
+}
+
+void TestMainWindow::captionsFit_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("lines");
+    QTest::newRow("preview caption") << "Label4" << 0 << 2;
+    QTest::newRow("skip") << "Label3" << 0 << 2;
+    QTest::newRow("skips left") << "Label5" << 0 << 1;
+    QTest::newRow("new game") << "Label8" << 0 << 1;
+    QTest::newRow("help") << "Label8" << 1 << 1;
+    QTest::newRow("records") << "Label8" << 2 << 1;
+    QTest::newRow("exit") << "Label8" << 3 << 1;
+    QTest::newRow("remaining caption") << "Label6" << 0 << 1;
+    QTest::newRow("remaining") << "Label7" << 0 << 1;
+    QTest::newRow("give up") << "Label9" << 0 << 1;
+}
+
+void TestMainWindow::captionsFit() {
+    QFETCH(QString, name);
+    QFETCH(int, index);
+    QFETCH(int, lines);
+    QWidget* label = window_->control(name.toLatin1().constData(), index);
+    const QFontInfo info(label->font());
+    QVERIFY2(!info.family().contains(QStringLiteral("DejaVu")), qPrintable(info.family()));
+    // The caption as the label draws it: inside the border, wrapped at blanks.
+    QString caption;
+    for (const auto& spec : mainWindowControls())
+        if (name == QLatin1String(spec.name) && spec.index == index)
+            caption = spec.bound ? state().label(*spec.bound, index).caption : spec.caption;
+    const QRect inside = label->rect().adjusted(1, 1, -1, -1);
+    const QFontMetrics metrics(label->font());
+    const QRect needed =
+        metrics.boundingRect(inside, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, caption);
+    QVERIFY2(needed.width() <= inside.width(), qPrintable(QString::number(needed.width())));
+    QVERIFY2(needed.height() <= inside.height(), qPrintable(QString::number(needed.height())));
+    QCOMPARE(qRound(double(needed.height()) / metrics.lineSpacing()), lines);
+}
+
+void TestMainWindow::markTurnPlaceWithThePointer() {
+    move(at("Label1", 22));
+    for (int square = 0; square < kSquares; ++square)
+        QCOMPARE(state().squareColor(square),
+                 square >= 22 && square <= 25 ? colors::Blue : colors::White);
+    QCOMPARE(pixel(at("Label1", 24)), QColor(Qt::blue));
+    QCOMPARE(pixel(at("Label1", 26)), QColor(Qt::white));
+
+    // Presses where the pointer already is: no move, so no new marking pass.
+    QTest::mouseClick(window_->windowHandle(), Qt::RightButton, {}, at("Label1", 22));
+    QCOMPARE(int(state().pieceKind), 9);
+    QCOMPARE(pixel(at("Label2", 12)), QColor(Qt::blue));
+    QCOMPARE(pixel(at("Label2", 1)), QColor(Qt::white));
+    QCOMPARE(pixel(at("Label1", 25)), QColor(Qt::blue));
+
+    random_.push(4.5 / 21);
+    QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, {}, at("Label1", 22));
+    for (int square : {22, 23, 24, 25})
+        QVERIFY(!window_->square(square)->isVisible());
+    QCOMPARE(state().label(Control::Label7).caption, QStringLiteral("96"));
+    QCOMPARE(int(state().pieceKind), 4);
+    QCOMPARE(pixel(at("Label2", 0)), QColor(Qt::blue));
+    QCOMPARE(pixel(at("Label2", 4)), QColor(Qt::white));
+    // The window's own background shows where the squares were.
+    QVERIFY(pixel(at("Label1", 23)) != QColor(Qt::blue));
+}
+
+void TestMainWindow::openSquaresPassPointerToTheWindow() {
+    move(at("Label1", 50));
+    QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, {}, at("Label1", 50));
+    QVERIFY(!window_->square(51)->isVisible());
+    move(at("Label3"));
+    QCOMPARE(state().label(Control::Label3).back, colors::Yellow);
+    // Over an open square the window's own MouseMove runs: the highlight goes, the marks stay.
+    move(at("Label1", 21));
+    const VbColor markBefore = state().squareColor(21);
+    move(at("Label1", 51));
+    QCOMPARE(state().label(Control::Label3).back, colors::White);
+    QCOMPARE(state().squareColor(21), markBefore);
+    // A press there does nothing.
+    const QString counter = state().label(Control::Label7).caption;
+    QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, {}, at("Label1", 51));
+    QCOMPARE(state().label(Control::Label7).caption, counter);
+}
+
+void TestMainWindow::highlights_data() {
+    QTest::addColumn<QStringList>("path"); // control names, "Label8:k", or "margin"
+    QTest::addColumn<QString>("lit");      // what is lit at the end: "Label8:k", "Label3", ...
+    QTest::newRow("enter a menu label") << QStringList{"Label8:1"} << "Label8:1";
+    QTest::newRow("menu to the next") << QStringList{"Label8:0", "Label8:1"} << "Label8:1";
+    QTest::newRow("menu to the box") << QStringList{"Label8:0", "Combo1"} << "Label8:0";
+    QTest::newRow("menu across the background") << QStringList{"Label8:2", "margin"} << "";
+    QTest::newRow("skip to its counter") << QStringList{"Label3", "Label5"} << "Label3";
+    QTest::newRow("skip to a preview cell") << QStringList{"Label3", "Label2:13"} << "Label3";
+    QTest::newRow("skip across the background") << QStringList{"Label3", "margin"} << "";
+    QTest::newRow("give up to the counter") << QStringList{"Label9", "Label7"} << "Label9";
+    QTest::newRow("give up to the field") << QStringList{"Label9", "Label1:95"} << "Label9";
+    QTest::newRow("across the gap by the field") << QStringList{"Label8:1", "gap"} << "";
+    QTest::newRow("credits box is not background") << QStringList{"Label9", "Text2"} << "Label9";
+}
+
+void TestMainWindow::highlights() {
+    QFETCH(QStringList, path);
+    QFETCH(QString, lit);
+    // Before any pointer feedback the labels bear the designed system colour.
+    QCOMPARE(state().label(Control::Label8, 0).back, colors::SystemWindow);
+    QCOMPARE(state().label(Control::Label3).back, colors::SystemWindow);
+    for (const QString& step : path) {
+        if (step == QLatin1String("margin"))
+            move(QPoint(5, 5));
+        else if (step == QLatin1String("gap"))
+            move(QPoint(230, 100)); // between the field and the preview
+        else {
+            const QStringList parts = step.split(QLatin1Char(':'));
+            move(at(parts[0].toLatin1().constData(), parts.value(1).toInt()));
+        }
+    }
+    for (int k = 0; k < kMenuLabels; ++k) {
+        const bool on = lit == QStringLiteral("Label8:%1").arg(k);
+        const LabelState& menu = state().label(Control::Label8, k);
+        if (!on && menu.back == colors::SystemWindow)
+            continue; // never touched
+        QCOMPARE(menu.back, on ? colors::Blue : colors::White);
+        QCOMPARE(menu.fore, on ? colors::White : colors::Blue);
+    }
+    for (auto [control, name] : {std::pair{Control::Label3, "Label3"}, {Control::Label9, "Label9"}}) {
+        const VbColor back = state().label(control).back;
+        if (lit == QLatin1String(name))
+            QCOMPARE(back, colors::Yellow);
+        else
+            QVERIFY(back == colors::White || back == colors::SystemWindow);
+    }
+    // The text colours of the skip and give-up labels never change.
+    QCOMPARE(state().label(Control::Label3).fore, colors::SystemWindowText);
+    QCOMPARE(state().label(Control::Label9).fore, colors::Red);
+}
+
+void TestMainWindow::menuCommands() {
+    QCOMPARE(texts::HelpText.size(), 427);
+    QVERIFY(texts::HelpText.contains(QStringLiteral("После  того")));
+    QVERIFY(texts::HelpText.endsWith(QStringLiteral("поля. ")));
+
+    move(at("Label1", 0));
+    const PieceKindValue kind = state().pieceKind;
+    bool litWhileOpen = false;
+    dialogs_.whileOpen = [&](const QString&) {
+        litWhileOpen = state().label(Control::Label8, 1).back == colors::Blue;
+    };
+    click(at("Label8", 1));
+    QCOMPARE(dialogs_.messages, QStringList{texts::HelpText});
+    QVERIFY(litWhileOpen); // the label stays lit while its command runs
+    QCOMPARE(state().pieceKind, kind);
+    QCOMPARE(window_->form().CountClosed(), 100);
+    dialogs_.whileOpen = nullptr;
+
+    window_->combo1()->setEditText(texts::LevelVeryHard);
+    click(at("Label8", 0));
+    const int closed = window_->form().CountClosed();
+    QVERIFY(closed >= 39 && closed <= 99);
+    QCOMPARE(state().label(Control::Label7).caption, QString::number(closed));
+    QCOMPARE(dialogs_.messages.size(), 1);
+
+    QVERIFY(writeFile(texts::RecordsFileName, crlfLines(QList<QByteArray>(10, "n") +
+                                                        QList<QByteArray>(10, "7"))));
+    click(at("Label8", 2));
+    QVERIFY(frmbre::loaded() && frmbre::loaded()->isVisible());
+    QCOMPARE(frmbre::loaded()->table().scores[4], QStringLiteral("7"));
+    QCOMPARE(window_->form().CountClosed(), closed);
+}
+
+void TestMainWindow::exitWithAndWithoutRecordsWindow() {
+    // The program ends when no window is left; what is left is what the tests look at.
+    auto windowsLeft = [] {
+        int count = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            count += w->isVisible();
+        return count;
+    };
+    click(at("Label8", 2));
+    QVERIFY(frmbre::loaded());
+    click(at("Label8", 3));
+    settle();
+    QVERIFY(!window_);
+    QVERIFY(frmbre::loaded() && frmbre::loaded()->isVisible());
+    QCOMPARE(windowsLeft(), 1);
+    frmbre::loaded()->close();
+    settle();
+    QCOMPARE(windowsLeft(), 0);
+    QVERIFY(QFile::exists(texts::RecordsFileName));
+
+    // Alone, "Выход" closes the last window; the close box does the same.
+    for (bool closeBox : {false, true}) {
+        window_ = new frmvuk(random_, dialogs_);
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_));
+        if (closeBox)
+            window_->windowHandle()->close();
+        else
+            click(at("Label8", 3));
+        settle();
+        QVERIFY(!window_);
+        QCOMPARE(windowsLeft(), 0);
+    }
+    QVERIFY(!frmbre::loaded());
+}
+
+void TestMainWindow::skipAndGiveUpByClicks() {
+    click(at("Label3"));
+    QCOMPARE(state().label(Control::Label5).caption, QStringLiteral("2"));
+    QCOMPARE(random_.reseeds(), 2);
+
+    dialogs_.answers = QStringList{QStringLiteral("Игрок")};
+    click(at("Label9"));
+    QVERIFY(frmbre::loaded());
+    QCOMPARE(dialogs_.prompts, QStringList{texts::NamePrompt});
+    QCOMPARE(frmbre::loaded()->table().scores[0], QStringLiteral("100"));
+    QCOMPARE(frmbre::loaded()->table().names[0], QStringLiteral("Игрок"));
+    // The give-up changes nothing in the main window.
+    QCOMPARE(state().label(Control::Label5).caption, QStringLiteral("2"));
+    QCOMPARE(state().label(Control::Label7).caption, QStringLiteral("100"));
+}
+
+void TestMainWindow::difficultyBox() {
+    QComboBox* box = window_->combo1();
+    QCOMPARE(box->count(), 4);
+    QCOMPARE(box->itemText(3), texts::LevelVeryHard);
+
+    // Typed text stays as typed, is not added to the list, and Return is no pick.
+    box->lineEdit()->clear();
+    typeText(box->lineEdit(), QStringLiteral("сл"));
+    QCOMPARE(box->currentText(), QStringLiteral("сл"));
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    QCOMPARE(box->count(), 4);
+    QCOMPARE(dialogs_.messages, QStringList{});
+    typeText(box->lineEdit(), QStringLiteral("ожно"));
+    QTest::keyClick(box->lineEdit(), Qt::Key_Enter);
+    QCOMPARE(dialogs_.messages, QStringList{});
+    QCOMPARE(state().combo1Text, texts::LevelHard);
+    QCOMPARE(box->count(), 4);
+
+    // A pick by the arrow keys, and one from the open list, is a Click.
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Down);
+    QCOMPARE(dialogs_.messages, QStringList{texts::LevelMessage});
+    box->showPopup();
+    QAbstractItemView* list = box->view();
+    QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+    const QRect item = list->visualRect(box->model()->index(1, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
+    QCOMPARE(dialogs_.messages.size(), 2);
+    QCOMPARE(state().combo1Text, texts::LevelEasy);
+    QCOMPARE(window_->form().CountClosed(), 100); // counts only at the next new game
+}
+
+void TestMainWindow::sizeLimits() {
+    window_->showMaximized();
+    QCoreApplication::processEvents();
+    QVERIFY(!(window_->windowState() & Qt::WindowMaximized));
+    QVERIFY(window_->width() <= 338 && window_->height() <= 315);
+
+    window_->resize(500, 500);
+    QCOMPARE(window_->size(), QSize(338, 315));
+
+    window_->resize(200, 150);
+    QCOMPARE(window_->size(), QSize(200, 150));
+    QCOMPARE(window_->control("Label8", 3)->geometry(), QRect(238, 238, 85, 22));
+}
+
+void TestMainWindow::backgroundPicture() {
+    QVERIFY(!window_->hasPicture()); // none in this folder: the game works without it
+    QImage picture(400, 360, QImage::Format_RGB32);
+    picture.fill(QColor(200, 40, 40));
+    QVERIFY(picture.save(texts::PictureFileName, "JPG"));
+    delete window_;
+    random_.push(0.0);
+    window_ = new frmvuk(random_, dialogs_);
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_));
+    QVERIFY(window_->hasPicture());
+    const QColor margin = pixel(QPoint(5, 5));
+    QVERIFY2(margin.red() > 150 && margin.green() < 90, qPrintable(margin.name()));
+    QCOMPARE(pixel(at("Label1", 0)), window_->palette().color(QPalette::Base));
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_frmvuk.moc"
