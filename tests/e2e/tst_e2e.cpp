@@ -1,0 +1,321 @@
+// End-to-end: the real game under Xvfb, driven by real pointer and keyboard events, checked
+// from screenshots and from the records file it writes.
+
+#include "FileHelpers.h"
+#include "records/RecordsFile.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <functional>
+#include <set>
+
+namespace {
+// The design's pixel places, from the client area's top-left corner.
+QPoint squareCentre(int square) { return {14 + 21 * (square % 10) + 11, 14 + 21 * (square / 10) + 11}; }
+QPoint previewCentre(int cell) { return {238 + 21 * (cell % 4) + 11, 42 + 21 * (cell / 4) + 11}; }
+QPoint menuCentre(int k) { return {238 + 42, 175 + 21 * k + 11}; }
+const QPoint kSkip(238 + 32, 126 + 14);
+const QPoint kGiveUp(161 + 32, 238 + 11);
+const QPoint kMargin(5, 5);
+const QPoint kRecordsOk(91 + 60, 224 + 14);
+
+const QColor kPictureColour(40, 140, 60);
+
+bool isBlue(QColor c) { return c.blue() > 200 && c.red() < 60 && c.green() < 60; }
+bool isWhite(QColor c) { return c.red() > 235 && c.green() > 235 && c.blue() > 235; }
+bool isPicture(QColor c) {
+    return std::abs(c.red() - kPictureColour.red()) < 25 &&
+           std::abs(c.green() - kPictureColour.green()) < 25 &&
+           std::abs(c.blue() - kPictureColour.blue()) < 25;
+}
+
+QString xdotool(const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral("xdotool"), args);
+    p.waitForFinished(10000);
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+bool waitFor(const std::function<bool()>& condition, int ms = 5000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > ms)
+            return false;
+        QTest::qWait(30);
+    }
+    return true;
+}
+
+// A shape as a set of (column, row) moved to the top-left corner.
+using Shape = std::set<std::pair<int, int>>;
+Shape normalised(const QList<QPoint>& cells) {
+    int left = 99, top = 99;
+    for (QPoint p : cells) {
+        left = std::min(left, p.x());
+        top = std::min(top, p.y());
+    }
+    Shape shape;
+    for (QPoint p : cells)
+        shape.insert({p.x() - left, p.y() - top});
+    return shape;
+}
+
+struct Window {
+    QString id;
+    QRect geometry;
+};
+} // namespace
+
+class TestEndToEnd : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void windowAsDesigned();
+    void markTurnAndPlace();
+    void menuHighlight();
+    void helpBox();
+    void recordsOpenAndClose();
+    void giveUpWithACyrillicName();
+    void endingFromOutsideWritesRecords_data();
+    void endingFromOutsideWritesRecords();
+
+private:
+    void startGame();
+    std::optional<Window> findWindow(const QString& title) const;
+    QImage shot() const { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }
+    QColor pixel(QPoint p) const { return shot().pixelColor(main_.geometry.topLeft() + p); }
+    void moveTo(QPoint p) {
+        const QPoint g = main_.geometry.topLeft() + p;
+        xdotool({"mousemove", QString::number(g.x()), QString::number(g.y())});
+    }
+    void clickAt(QPoint p, int button = 1) {
+        moveTo(p);
+        xdotool({"click", QString::number(button)});
+    }
+    QList<QPoint> blueCells(bool preview) const;
+    QByteArray recordsBytes() const { return readFile(dir_->filePath(QStringLiteral("result.vuk"))); }
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    QProcess game_;
+    Window main_;
+    QByteArray records_;
+};
+
+void TestEndToEnd::initTestCase() {
+    QVERIFY2(!qEnvironmentVariableIsEmpty("VUKLAN_BIN"), "VUKLAN_BIN names the game binary");
+    QVERIFY2(!xdotool({"getmouselocation"}).isEmpty(), "xdotool needs an X server (xvfb-run)");
+}
+
+void TestEndToEnd::init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QImage picture(400, 360, QImage::Format_RGB32);
+    picture.fill(kPictureColour);
+    QVERIFY(picture.save(dir_->filePath(QStringLiteral("fonvuk.jpg")), "JPG", 95));
+    // A records file of another program: LF line ends, Cyrillic names.
+    QList<QByteArray> lines;
+    for (int row = 0; row < 10; ++row)
+        lines << QByteArray("\xC8\xE3\xF0\xEE\xEA ") + QByteArray::number(row); // "Игрок N"
+    for (int row = 1; row <= 10; ++row)
+        lines << QByteArray::number(row * 10);
+    records_ = lines.join('\n') + '\n';
+    QVERIFY(writeFile(dir_->filePath(QStringLiteral("result.vuk")), records_));
+    startGame();
+}
+
+void TestEndToEnd::cleanup() {
+    if (game_.state() != QProcess::NotRunning) {
+        game_.kill();
+        game_.waitForFinished();
+    }
+    dir_.reset();
+}
+
+void TestEndToEnd::startGame() {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    game_.setProcessEnvironment(env);
+    game_.setWorkingDirectory(dir_->path());
+    game_.setProgram(qEnvironmentVariable("VUKLAN_BIN"));
+    game_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    game_.start();
+    QVERIFY(game_.waitForStarted());
+    std::optional<Window> window;
+    QVERIFY(waitFor([&] { return bool(window = findWindow(QStringLiteral("^Вуклан$"))); }));
+    main_ = *window;
+    // The first frame is drawn when the field's border shows.
+    QVERIFY(waitFor([&] { return pixel(QPoint(14, 14)).lightness() < 60; }));
+}
+
+std::optional<Window> TestEndToEnd::findWindow(const QString& title) const {
+    const QString id = xdotool({"search", "--onlyvisible", "--name", title}).section('\n', 0, 0);
+    if (id.isEmpty())
+        return std::nullopt;
+    const QStringList shell = xdotool({"getwindowgeometry", "--shell", id}).split('\n');
+    QMap<QString, int> v;
+    for (const QString& line : shell)
+        v[line.section('=', 0, 0)] = line.section('=', 1).toInt();
+    if (v.value("WIDTH") == 0)
+        return std::nullopt;
+    return Window{id, QRect(v["X"], v["Y"], v["WIDTH"], v["HEIGHT"])};
+}
+
+QList<QPoint> TestEndToEnd::blueCells(bool preview) const {
+    const QImage image = shot();
+    QList<QPoint> cells;
+    const int count = preview ? 16 : 100;
+    const int columns = preview ? 4 : 10;
+    for (int i = 0; i < count; ++i) {
+        const QPoint p = main_.geometry.topLeft() + (preview ? previewCentre(i) : squareCentre(i));
+        if (isBlue(image.pixelColor(p)))
+            cells << QPoint(i % columns, i / columns);
+    }
+    return cells;
+}
+
+void TestEndToEnd::windowAsDesigned() {
+    QCOMPARE(main_.geometry.size(), QSize(338, 315));
+    QCOMPARE(xdotool({"getwindowname", main_.id}), QStringLiteral("Вуклан"));
+    // The picture in the margins, the field closed and white, its border lines black.
+    QVERIFY(isPicture(pixel(kMargin)));
+    QVERIFY(isPicture(pixel(QPoint(230, 100))));
+    for (int square : {0, 9, 45, 90, 99})
+        QVERIFY(isWhite(pixel(squareCentre(square))));
+    QVERIFY(pixel(QPoint(14, 14)).lightness() < 60);
+    QVERIFY(pixel(QPoint(224, 224)).lightness() < 60);
+    // The preview caption on light grey, the first piece in the preview grid.
+    QCOMPARE(pixel(QPoint(240, 16)), QColor(0xE0, 0xE0, 0xE0));
+    const QList<QPoint> preview = blueCells(true);
+    QVERIFY(preview.size() >= 1 && preview.size() <= 5);
+    QCOMPARE(normalised(preview).begin()->first, 0);
+    // The credits box, light grey, at the bottom.
+    QCOMPARE(pixel(QPoint(20, 310)), QColor(0xE0, 0xE0, 0xE0));
+}
+
+void TestEndToEnd::markTurnAndPlace() {
+    const Shape dealt = normalised(blueCells(true));
+    moveTo(squareCentre(44));
+    QVERIFY(waitFor([&] { return !blueCells(false).isEmpty(); }));
+    const QList<QPoint> marked = blueCells(false);
+    QCOMPARE(normalised(marked), dealt);
+
+    // A turn repaints the preview; the field keeps the old marks until the pointer moves.
+    xdotool({"click", "3"});
+    QTest::qWait(300);
+    const Shape turned = normalised(blueCells(true));
+    QCOMPARE(blueCells(false), marked);
+    xdotool({"mousemove_relative", "--", "1", "1"});
+    QVERIFY(waitFor([&] { return normalised(blueCells(false)) == turned; }));
+    const QList<QPoint> placed = blueCells(false);
+
+    // A placement opens the marked squares: the picture shows through.
+    xdotool({"click", "1"});
+    QVERIFY(waitFor([&] {
+        const QPoint c = placed.first();
+        return isPicture(pixel(squareCentre(c.y() * 10 + c.x())));
+    }));
+    for (QPoint c : placed)
+        QVERIFY(isPicture(pixel(squareCentre(c.y() * 10 + c.x()))));
+    QVERIFY(isWhite(pixel(squareCentre(0)))); // far from the piece: still closed
+}
+
+void TestEndToEnd::menuHighlight() {
+    moveTo(menuCentre(1));
+    QVERIFY(waitFor([&] { return isBlue(pixel(menuCentre(1) + QPoint(-38, -8))); }));
+    moveTo(menuCentre(2));
+    QVERIFY(waitFor([&] { return isBlue(pixel(menuCentre(2) + QPoint(-38, -8))); }));
+    QVERIFY(isWhite(pixel(menuCentre(1) + QPoint(-38, -8))));
+    moveTo(kSkip);
+    QVERIFY(waitFor([&] {
+        const QColor c = pixel(kSkip + QPoint(-28, -12));
+        return c.red() > 230 && c.green() > 230 && c.blue() < 30;
+    }));
+    // Across the background every highlight goes.
+    moveTo(kMargin);
+    QVERIFY(waitFor([&] { return isWhite(pixel(kSkip + QPoint(-28, -12))); }));
+    QVERIFY(isWhite(pixel(menuCentre(2) + QPoint(-38, -8))));
+}
+
+void TestEndToEnd::helpBox() {
+    clickAt(menuCentre(1));
+    std::optional<Window> box;
+    QVERIFY(waitFor([&] { return bool(box = findWindow(QStringLiteral("^Vuklan$"))); }));
+    QTest::qWait(200);
+    xdotool({"windowfocus", "--sync", box->id});
+    xdotool({"key", "Return"});
+    QVERIFY(waitFor([&] { return !findWindow(QStringLiteral("^Vuklan$")); }));
+    QCOMPARE(game_.state(), QProcess::Running);
+}
+
+void TestEndToEnd::recordsOpenAndClose() {
+    clickAt(menuCentre(2));
+    std::optional<Window> records;
+    QVERIFY(waitFor([&] { return bool(records = findWindow(QStringLiteral("^Лучшие результаты$"))); }));
+    QCOMPARE(records->geometry.size(), QSize(287, 262));
+    QTest::qWait(300);
+    QCOMPARE(recordsBytes(), records_); // nothing written while open
+    const QPoint ok = records->geometry.topLeft() + kRecordsOk;
+    xdotool({"mousemove", QString::number(ok.x()), QString::number(ok.y()), "click", "1"});
+    QVERIFY(waitFor([&] { return !findWindow(QStringLiteral("^Лучшие результаты$")); }));
+    QByteArray expected = records_;
+    expected.replace('\n', "\r\n");
+    QVERIFY(waitFor([&] { return recordsBytes() == expected; }));
+    QCOMPARE(game_.state(), QProcess::Running);
+}
+
+void TestEndToEnd::giveUpWithACyrillicName() {
+    clickAt(kGiveUp);
+    std::optional<Window> box;
+    QVERIFY(waitFor([&] { return bool(box = findWindow(QStringLiteral("^Vuklan$"))); }));
+    QTest::qWait(300);
+    xdotool({"windowfocus", "--sync", box->id});
+    xdotool({"type", "--delay", "50", QStringLiteral("Ёжик Ъ")});
+    xdotool({"key", "Return"});
+    QVERIFY(waitFor([&] { return !findWindow(QStringLiteral("^Vuklan$")); }));
+    std::optional<Window> records = findWindow(QStringLiteral("^Лучшие результаты$"));
+    QVERIFY(records);
+    const QPoint ok = records->geometry.topLeft() + kRecordsOk;
+    xdotool({"mousemove", QString::number(ok.x()), QString::number(ok.y()), "click", "1"});
+    QVERIFY(waitFor([&] { return recordsBytes() != records_; }));
+    // 100 squares left ties the last row, and goes above it: row 9.
+    const RecordsRead read = ReadRecords(dir_->filePath(QStringLiteral("result.vuk")));
+    QCOMPARE(read.table.names[9], QStringLiteral("Ёжик Ъ"));
+    QCOMPARE(read.table.scores[9], QStringLiteral("100"));
+    QCOMPARE(read.table.names[8], QStringLiteral("Игрок 8"));
+    QVERIFY(recordsBytes().contains("\r\n\xA8\xE6\xE8\xEA \xDA\r\n10\r\n"));
+}
+
+void TestEndToEnd::endingFromOutsideWritesRecords_data() {
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+}
+
+void TestEndToEnd::endingFromOutsideWritesRecords() {
+    QFETCH(int, signalNumber);
+    clickAt(menuCentre(2));
+    QVERIFY(waitFor([&] { return bool(findWindow(QStringLiteral("^Лучшие результаты$"))); }));
+    QTest::qWait(200);
+    ::kill(pid_t(game_.processId()), signalNumber);
+    QVERIFY(game_.waitForFinished(5000));
+    QCOMPARE(game_.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(game_.exitCode(), 0);
+    QByteArray expected = records_;
+    expected.replace('\n', "\r\n");
+    QCOMPARE(recordsBytes(), expected);
+}
+
+QTEST_MAIN(TestEndToEnd)
+#include "tst_e2e.moc"
