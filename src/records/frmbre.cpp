@@ -50,12 +50,12 @@ frmbre::frmbre(Dialogs& dialogs) : dialogs_(dialogs) {
 }
 
 frmbre* frmbre::Load(Dialogs& dialogs) {
-    if (!g_window)
+    if (!loaded())
         g_window = new frmbre(dialogs);
     return g_window;
 }
 
-frmbre* frmbre::loaded() { return g_window; }
+frmbre* frmbre::loaded() { return g_window && !g_window->unloaded_ ? g_window.data() : nullptr; }
 
 RecordsTable frmbre::table() const {
     RecordsTable table;
@@ -101,6 +101,11 @@ void frmbre::writeRecords() {
 
 void frmbre::closeEvent(QCloseEvent* event) {
     // The Unload event: whatever closes the window, the table goes to the file first.
+    if (unloaded_) {
+        event->accept();
+        return;
+    }
+    unloaded_ = true;
     writeRecords();
     event->accept();
 }

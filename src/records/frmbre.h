@@ -18,7 +18,7 @@ class frmbre final : public FormWindow {
 public:
     // Loads the window (creating it and running its Load event) unless it is loaded already.
     static frmbre* Load(Dialogs& dialogs);
-    // The loaded window, or none.
+    // The loaded window, or none (a closed window counts as unloaded at once).
     static frmbre* loaded();
 
     RecordsTable table() const;
@@ -47,6 +47,7 @@ private:
     std::array<FormLabel*, kRecordRows> nameCells_{};
     QPushButton* command1_ = nullptr;
     bool fileReadable_ = true;
+    bool unloaded_ = false; // closed, waiting to be destroyed
 };
 
 // "Рекорды": opens the window with the table from the file.

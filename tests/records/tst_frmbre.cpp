@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -245,7 +246,10 @@ void TestRecordsWindow::unwritableFileIsReported() {
     struct rlimit small = saved;
     small.rlim_cur = 4096;
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-    window()->close();
+    QPointer<frmbre> closing = window();
+    closing->close();
+    QVERIFY(!window()); // unloaded at once
+    closing->close();   // a second close (at quitting, say) does not write again
     setrlimit(RLIMIT_FSIZE, &saved);
     settle();
     QVERIFY(!window()); // the window closes all the same
