@@ -1,5 +1,5 @@
-#include "mainwindow/GameApplication.h"
 #include "mainwindow/frmvuk.h"
+#include "mainwindow/GameApplication.h"
 
 #include <QApplication>
 

@@ -29,7 +29,8 @@ void MainForm::Label1_MouseMove(std::int16_t index) {
     // A piece that runs over the right or left edge goes on in the next or previous row, and then
     // always marks the last square of a row together with the first of the next. Clear it.
     for (int last = 9; last <= 89; last += 10) {
-        if (color[std::size_t(last)] == colors::Blue && color[std::size_t(last + 1)] == colors::Blue)
+        if (color[std::size_t(last)] == colors::Blue &&
+            color[std::size_t(last + 1)] == colors::Blue)
             for (VbColor& c : color)
                 if (c == colors::Blue)
                     c = colors::White;

@@ -46,4 +46,6 @@ void MainForm::Label7_Change() {
         dialogs_.rtcMsgBox(texts::AllOpenMessage);
 }
 
-void MainForm::Combo1_Click() { dialogs_.rtcMsgBox(texts::LevelMessage); }
+void MainForm::Combo1_Click() {
+    dialogs_.rtcMsgBox(texts::LevelMessage);
+}

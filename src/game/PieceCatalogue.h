@@ -49,7 +49,9 @@ inline constexpr std::array<PieceKindInfo, kPieceKinds> kPieceCatalogue{{
 }};
 // clang-format on
 
-inline const PieceKindInfo& pieceKind(PieceKindValue kind) { return kPieceCatalogue[std::size_t(kind)]; }
+inline const PieceKindInfo& pieceKind(PieceKindValue kind) {
+    return kPieceCatalogue[std::size_t(kind)];
+}
 
 // The kind a right click turns this one into.
 inline PieceKindValue turnedKind(PieceKindValue kind) {

@@ -33,7 +33,9 @@ const std::vector<ControlSpec>& table() {
 }
 } // namespace
 
-std::span<const ControlSpec> mainWindowControls() { return table(); }
+std::span<const ControlSpec> mainWindowControls() {
+    return table();
+}
 
 QRect squareRect(int square) {
     return twipsRect(210 + 315 * (square % 10), 210 + 315 * (square / 10), 330, 330);

@@ -23,12 +23,14 @@ GameApplication::GameApplication() {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/vuklan.png")));
 
     translator_ = new QTranslator(this);
-    if (translator_->load(QLocale(QLocale::Russian), QStringLiteral("qtbase"),
-                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (translator_->load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(translator_);
 
-    QObject::connect(&signals_, &QuitSignals::quitRequested, qApp,
-                     [] { QApplication::closeAllWindows(); QCoreApplication::quit(); });
+    QObject::connect(&signals_, &QuitSignals::quitRequested, qApp, [] {
+        QApplication::closeAllWindows();
+        QCoreApplication::quit();
+    });
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, &closeRecordsWindow);
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp, [] {
         if (frmbre* window = frmbre::loaded())

@@ -12,7 +12,9 @@ void paintMenu(MainFormState& state, int highlighted) {
 }
 } // namespace
 
-void Label8_MouseMove(MainFormState& state, int index) { paintMenu(state, index); }
+void Label8_MouseMove(MainFormState& state, int index) {
+    paintMenu(state, index);
+}
 
 void Label3_MouseMove(MainFormState& state) {
     state.setBackColor(Control::Label3, 0, colors::Yellow);

@@ -46,8 +46,7 @@ void setColors(QWidget* widget, VbColor fore, VbColor back) {
 }
 } // namespace
 
-frmvuk::frmvuk(RandomSource& random, Dialogs& dialogs)
-    : dialogs_(dialogs), form_(random, dialogs) {
+frmvuk::frmvuk(RandomSource& random, Dialogs& dialogs) : dialogs_(dialogs), form_(random, dialogs) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(texts::MainCaption);
     resize(kClientWidth, kClientHeight);
@@ -62,7 +61,9 @@ frmvuk::frmvuk(RandomSource& random, Dialogs& dialogs)
     form_.Tecdet();
 }
 
-frmvuk::~frmvuk() { form_.state.setObserver(nullptr); }
+frmvuk::~frmvuk() {
+    form_.state.setObserver(nullptr);
+}
 
 FormLabel* frmvuk::addLabel(const LabelState& state, const QRect& geometry, const QFont& font) {
     return new FormLabel(this, state, geometry, font, kCaptionAlignment);
@@ -124,8 +125,8 @@ void frmvuk::buildControls() {
         case ControlKind::ComboBox: {
             combo1_ = new QComboBox(this);
             combo1_->setEditable(true);
-            combo1_->addItems({texts::LevelVeryEasy, texts::LevelEasy, texts::LevelHard,
-                               texts::LevelVeryHard});
+            combo1_->addItems(
+                {texts::LevelVeryEasy, texts::LevelEasy, texts::LevelHard, texts::LevelVeryHard});
             // A typed text stays as typed: no completion, never added to the list, and Return
             // is not a pick.
             combo1_->setCompleter(nullptr);
@@ -152,8 +153,8 @@ void frmvuk::buildControls() {
             text2_->setLineWidth(1);
             text2_->setFont(font);
             text2_->document()->setDocumentMargin(1);
-            text2_->setPlainText(QString(spec.caption).replace(QStringLiteral("\r\n"),
-                                                               QStringLiteral("\n")));
+            text2_->setPlainText(
+                QString(spec.caption).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
             QTextCursor cursor(text2_->document());
             cursor.select(QTextCursor::Document);
             QTextBlockFormat centred;
@@ -164,9 +165,9 @@ void frmvuk::buildControls() {
             break;
         }
         }
-        widget->setObjectName(QString::fromLatin1(spec.name) +
-                              (spec.bound == Control::Label8 ? QString::number(spec.index)
-                                                             : QString()));
+        widget->setObjectName(QString::fromLatin1(spec.name) + (spec.bound == Control::Label8
+                                                                    ? QString::number(spec.index)
+                                                                    : QString()));
         widget->setGeometry(geometry);
         widget->setFont(font);
         if (spec.kind != ControlKind::Label) {
@@ -210,12 +211,14 @@ QWidget* frmvuk::control(const char* name, int index) const {
     if (std::strcmp(name, "Label2") == 0)
         return previewCell(index);
     const QString objectName =
-        QString::fromLatin1(name) + (std::strcmp(name, "Label8") == 0 ? QString::number(index)
-                                                                      : QString());
+        QString::fromLatin1(name) +
+        (std::strcmp(name, "Label8") == 0 ? QString::number(index) : QString());
     return findChild<QWidget*>(objectName, Qt::FindDirectChildrenOnly);
 }
 
-void frmvuk::controlChanged(Control control, int index) { label(control, index)->sync(); }
+void frmvuk::controlChanged(Control control, int index) {
+    label(control, index)->sync();
+}
 
 void frmvuk::Label1_MouseDown(Qt::MouseButton button) {
     form_.Label1_MouseDown(buttonNumber(button));
@@ -232,7 +235,9 @@ void frmvuk::Label8_Click(int index) {
         close();
 }
 
-void frmvuk::Label9_Click() { GiveUp(dialogs_, form_.state.label(Control::Label7).caption); }
+void frmvuk::Label9_Click() {
+    GiveUp(dialogs_, form_.state.label(Control::Label7).caption);
+}
 
 void frmvuk::changeEvent(QEvent* event) {
     // The window keeps its designed size: it does not stay maximised.

@@ -33,8 +33,8 @@ frmbre::frmbre(Dialogs& dialogs) : dialogs_(dialogs) {
     const Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
     for (int row = 0; row < kRecordRows; ++row) {
         const int top = 105 + 315 * row;
-        nameCells_[std::size_t(row)] = new FormLabel(this, label2_[std::size_t(row)],
-                                                     twipsRect(105, top, 2955, 330), font, alignment);
+        nameCells_[std::size_t(row)] = new FormLabel(
+            this, label2_[std::size_t(row)], twipsRect(105, top, 2955, 330), font, alignment);
         scoreCells_[std::size_t(row)] = new FormLabel(
             this, label1_[std::size_t(row)], twipsRect(3045, top, 1170, 330), font, alignment);
     }
@@ -55,7 +55,9 @@ frmbre* frmbre::Load(Dialogs& dialogs) {
     return g_window;
 }
 
-frmbre* frmbre::loaded() { return g_window && !g_window->unloaded_ ? g_window.data() : nullptr; }
+frmbre* frmbre::loaded() {
+    return g_window && !g_window->unloaded_ ? g_window.data() : nullptr;
+}
 
 RecordsTable frmbre::table() const {
     RecordsTable table;

@@ -55,7 +55,7 @@ QString numberToText(double value) {
     // Plain digits for every everyday magnitude, an exponent only for the very large or small.
     const double magnitude = std::fabs(value);
     const auto format = magnitude >= 1e-5 && magnitude < 1e15 ? std::chars_format::fixed
-                                                               : std::chars_format::scientific;
+                                                              : std::chars_format::scientific;
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format);
     return QString::fromLatin1(buffer, result.ptr - buffer).toUpper();

@@ -6,7 +6,9 @@ EngineRandom::EngineRandom() : EngineRandom(&EngineRandom::systemSeed) {}
 
 EngineRandom::EngineRandom(Seeder seeder) : seeder_(std::move(seeder)), engine_(seeder_()) {}
 
-void EngineRandom::rtcRandomize() { engine_.seed(seeder_()); }
+void EngineRandom::rtcRandomize() {
+    engine_.seed(seeder_());
+}
 
 double EngineRandom::rtcRandomNext() {
     // The top 53 bits make a double exactly; the result never reaches 1.

@@ -30,8 +30,8 @@ LinesRead readLines(const QString& path, int maxLines, qsizetype maxLineBytes) {
     const qsizetype budget = qsizetype(maxLines) * (maxLineBytes + 2) + kBlock;
     qsizetype consumed = 0;
     QByteArray line;
-    bool lineOpen = false;  // something of the current line has been read
-    bool afterCr = false;   // the previous byte was a CR (a following LF belongs to it)
+    bool lineOpen = false; // something of the current line has been read
+    bool afterCr = false;  // the previous byte was a CR (a following LF belongs to it)
     while (result.lines.size() < maxLines && consumed < budget) {
         const QByteArray block = file.read(kBlock);
         if (block.isEmpty()) {

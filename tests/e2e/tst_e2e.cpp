@@ -19,9 +19,15 @@
 
 namespace {
 // The design's pixel places, from the client area's top-left corner.
-QPoint squareCentre(int square) { return {14 + 21 * (square % 10) + 11, 14 + 21 * (square / 10) + 11}; }
-QPoint previewCentre(int cell) { return {238 + 21 * (cell % 4) + 11, 42 + 21 * (cell / 4) + 11}; }
-QPoint menuCentre(int k) { return {238 + 42, 175 + 21 * k + 11}; }
+QPoint squareCentre(int square) {
+    return {14 + 21 * (square % 10) + 11, 14 + 21 * (square / 10) + 11};
+}
+QPoint previewCentre(int cell) {
+    return {238 + 21 * (cell % 4) + 11, 42 + 21 * (cell / 4) + 11};
+}
+QPoint menuCentre(int k) {
+    return {238 + 42, 175 + 21 * k + 11};
+}
 const QPoint kSkip(238 + 32, 126 + 14);
 const QPoint kGiveUp(161 + 32, 238 + 11);
 const QPoint kMargin(5, 5);
@@ -29,8 +35,12 @@ const QPoint kRecordsOk(91 + 60, 224 + 14);
 
 const QColor kPictureColour(40, 140, 60);
 
-bool isBlue(QColor c) { return c.blue() > 200 && c.red() < 60 && c.green() < 60; }
-bool isWhite(QColor c) { return c.red() > 235 && c.green() > 235 && c.blue() > 235; }
+bool isBlue(QColor c) {
+    return c.blue() > 200 && c.red() < 60 && c.green() < 60;
+}
+bool isWhite(QColor c) {
+    return c.red() > 235 && c.green() > 235 && c.blue() > 235;
+}
 bool isPicture(QColor c) {
     return std::abs(c.red() - kPictureColour.red()) < 25 &&
            std::abs(c.green() - kPictureColour.green()) < 25 &&
@@ -105,7 +115,9 @@ private:
         xdotool({"click", QString::number(button)});
     }
     QList<QPoint> blueCells(bool preview) const;
-    QByteArray recordsBytes() const { return readFile(dir_->filePath(QStringLiteral("result.vuk"))); }
+    QByteArray recordsBytes() const {
+        return readFile(dir_->filePath(QStringLiteral("result.vuk")));
+    }
 
     std::unique_ptr<QTemporaryDir> dir_;
     QProcess game_;
@@ -261,7 +273,8 @@ void TestEndToEnd::helpBox() {
 void TestEndToEnd::recordsOpenAndClose() {
     clickAt(menuCentre(2));
     std::optional<Window> records;
-    QVERIFY(waitFor([&] { return bool(records = findWindow(QStringLiteral("^Лучшие результаты$"))); }));
+    QVERIFY(
+        waitFor([&] { return bool(records = findWindow(QStringLiteral("^Лучшие результаты$"))); }));
     QCOMPARE(records->geometry.size(), QSize(287, 262));
     QTest::qWait(300);
     QCOMPARE(recordsBytes(), records_); // nothing written while open

@@ -1,9 +1,9 @@
 // The piece catalogue against the shapes as drawn, the turns, the deal and the preview.
 
+#include "game/MainForm.h"
 #include "ScriptedDialogs.h"
 #include "ScriptedRandom.h"
 #include "Shapes.h"
-#include "game/MainForm.h"
 
 #include <QTest>
 
@@ -13,9 +13,8 @@
 
 namespace {
 QList<QPoint> sorted(QList<QPoint> cells) {
-    std::sort(cells.begin(), cells.end(), [](QPoint a, QPoint b) {
-        return std::pair(a.y(), a.x()) < std::pair(b.y(), b.x());
-    });
+    std::sort(cells.begin(), cells.end(),
+              [](QPoint a, QPoint b) { return std::pair(a.y(), a.x()) < std::pair(b.y(), b.x()); });
     return cells;
 }
 

@@ -1,9 +1,9 @@
 // The field: the marking pass against an independent placement check, turns and placements.
 
+#include "game/MainForm.h"
 #include "ScriptedDialogs.h"
 #include "ScriptedRandom.h"
 #include "Shapes.h"
-#include "game/MainForm.h"
 
 #include <QTest>
 

@@ -1,9 +1,9 @@
 // Game flow: new games at every level, skips, the all-open and level messages.
 
-#include "ScriptedDialogs.h"
-#include "ScriptedRandom.h"
 #include "game/MainForm.h"
 #include "runtime/Texts.h"
+#include "ScriptedDialogs.h"
+#include "ScriptedRandom.h"
 
 #include <QTest>
 
@@ -61,7 +61,8 @@ void TestGameFlow::newGame() {
         const int reseedsBefore = random.reseeds();
         form.NewGame();
         const int closed = form.CountClosed();
-        QVERIFY2(closed >= fewestClosed && closed <= mostClosed, qPrintable(QString::number(closed)));
+        QVERIFY2(closed >= fewestClosed && closed <= mostClosed,
+                 qPrintable(QString::number(closed)));
         QCOMPARE(form.state.label(Control::Label7).caption, QString::number(closed));
         QCOMPARE(form.state.label(Control::Label5).caption, QStringLiteral("3"));
         QCOMPARE(random.reseeds(), reseedsBefore + 1);
@@ -106,7 +107,7 @@ void TestGameFlow::newGameKeepsColours() {
     f.form.Label1_MouseDown(mouse_button::Left); // 30..33 open, still blue
     f.form.Label1_MouseMove(50);                 // 50..53 marked, 30..33 now white
     f.form.state.pieceKind = 2;
-    f.form.Label1_MouseMove(88);                 // 88, 89, 98, 99 marked
+    f.form.Label1_MouseMove(88); // 88, 89, 98, 99 marked
     f.form.Label1_MouseDown(mouse_button::Left);
     f.form.NewGame();
     QCOMPARE(f.form.CountClosed(), 100);

@@ -2,14 +2,14 @@
 // placing through the widgets, the menu, the pointer feedback and the size limits.
 
 #include "FileHelpers.h"
-#include "ScriptedDialogs.h"
-#include "ScriptedRandom.h"
 #include "mainwindow/ControlTable.h"
 #include "mainwindow/Fonts.h"
 #include "mainwindow/frmvuk.h"
 #include "records/frmbre.h"
 #include "runtime/Texts.h"
 #include "runtime/widgets/FormLabel.h"
+#include "ScriptedDialogs.h"
+#include "ScriptedRandom.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -116,7 +116,8 @@ void TestMainWindow::startState() {
     QCOMPARE(int(state().pieceKind), 0);
     QCOMPARE(random_.reseeds(), 1);
     for (int cell = 0; cell < kPreviewCells; ++cell)
-        QCOMPARE(state().label(Control::Label2, cell).back, cell < 4 ? colors::Blue : colors::White);
+        QCOMPARE(state().label(Control::Label2, cell).back,
+                 cell < 4 ? colors::Blue : colors::White);
     QCOMPARE(dialogs_.messages, QStringList{});
     QCOMPARE(window_->label(Control::Label8, 0)->palette(), window_->palette());
 
@@ -293,7 +294,8 @@ void TestMainWindow::highlights() {
         QCOMPARE(menu.back, on ? colors::Blue : colors::White);
         QCOMPARE(menu.fore, on ? colors::White : colors::Blue);
     }
-    for (auto [control, name] : {std::pair{Control::Label3, "Label3"}, {Control::Label9, "Label9"}}) {
+    for (auto [control, name] :
+         {std::pair{Control::Label3, "Label3"}, {Control::Label9, "Label9"}}) {
         const VbColor back = state().label(control).back;
         if (lit == QLatin1String(name))
             QCOMPARE(back, colors::Yellow);
@@ -330,8 +332,8 @@ void TestMainWindow::menuCommands() {
     QCOMPARE(state().label(Control::Label7).caption, QString::number(closed));
     QCOMPARE(dialogs_.messages.size(), 1);
 
-    QVERIFY(writeFile(texts::RecordsFileName, crlfLines(QList<QByteArray>(10, "n") +
-                                                        QList<QByteArray>(10, "7"))));
+    QVERIFY(writeFile(texts::RecordsFileName,
+                      crlfLines(QList<QByteArray>(10, "n") + QList<QByteArray>(10, "7"))));
     click(at("Label8", 2));
     QVERIFY(frmbre::loaded() && frmbre::loaded()->isVisible());
     QCOMPARE(frmbre::loaded()->table().scores[4], QStringLiteral("7"));

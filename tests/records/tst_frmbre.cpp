@@ -1,10 +1,10 @@
 // The records window: opening, re-opening, closing, the give-up, and files that fail.
 
 #include "FileHelpers.h"
-#include "ScriptedDialogs.h"
 #include "records/frmbre.h"
 #include "runtime/Texts.h"
 #include "runtime/widgets/FormLabel.h"
+#include "ScriptedDialogs.h"
 
 #include <QApplication>
 #include <QDir>
@@ -153,8 +153,7 @@ void TestRecordsWindow::closingWritesTheFile_data() {
 void TestRecordsWindow::closingWritesTheFile() {
     QFETCH(bool, byButton);
     // A file of LF lines, one too many, comes back as exactly 20 CR LF lines.
-    QVERIFY(writeFile(texts::RecordsFileName,
-                      tableLines(kNames, kTens).join('\n') + "\nextra\n"));
+    QVERIFY(writeFile(texts::RecordsFileName, tableLines(kNames, kTens).join('\n') + "\nextra\n"));
     ShowRecords(dialogs_);
     QVERIFY(QTest::qWaitForWindowExposed(window()));
     if (byButton)
@@ -177,15 +176,16 @@ void TestRecordsWindow::giveUpEntersTheResult() {
     GiveUp(dialogs_, QStringLiteral("25"));
     QCOMPARE(dialogs_.prompts, QStringList{texts::NamePrompt});
     // While the box is open the moved rows are shown; the entry row still has the old name.
-    QCOMPARE(shownWhileAsking, (QStringList{"10/a", "20/b", "25/c", "30/c", "40/d", "50/e",
-                                            "60/f", "70/g", "80/h", "90/i"}));
+    QCOMPARE(shownWhileAsking, (QStringList{"10/a", "20/b", "25/c", "30/c", "40/d", "50/e", "60/f",
+                                            "70/g", "80/h", "90/i"}));
     QCOMPARE(cell(2, false), QStringLiteral("Вася Петров"));
     window()->close();
     settle();
     QCOMPARE(readFile(texts::RecordsFileName),
              crlfLines(tableLines({"a", "b", "", "c", "d", "e", "f", "g", "h", "i"},
                                   {"10", "20", "25", "30", "40", "50", "60", "70", "80", "90"}))
-                 .replace("\r\n\r\nc", QByteArray("\r\n\xC2\xE0\xF1\xFF \xCF\xE5\xF2\xF0\xEE\xE2\r\nc")));
+                 .replace("\r\n\r\nc",
+                          QByteArray("\r\n\xC2\xE0\xF1\xFF \xCF\xE5\xF2\xF0\xEE\xE2\r\nc")));
 }
 
 void TestRecordsWindow::giveUpThatDoesNotRank() {
@@ -221,8 +221,8 @@ void TestRecordsWindow::missingFileStartsATable() {
     window()->close();
     settle();
     QCOMPARE(readFile(texts::RecordsFileName),
-             crlfLines(QList<QByteArray>{"x"} + QList<QByteArray>(9, "") +
-                       QList<QByteArray>{"64"} + QList<QByteArray>(9, "100")));
+             crlfLines(QList<QByteArray>{"x"} + QList<QByteArray>(9, "") + QList<QByteArray>{"64"} +
+                       QList<QByteArray>(9, "100")));
 }
 
 void TestRecordsWindow::unreadableFileIsNeverReplaced() {

@@ -43,16 +43,16 @@ void TestRanking::entry_data() {
     QTest::newRow("100 replaces the last row")
         << kTens << 100.0 << 9
         << QStringList{"10", "20", "30", "40", "50", "60", "70", "80", "90", "100"};
-    QTest::newRow("0 at the top")
-        << kTens << 0.0 << 0
-        << QStringList{"0", "10", "20", "30", "40", "50", "60", "70", "80", "90"};
+    QTest::newRow("0 at the top") << kTens << 0.0 << 0 << QStringList{"0",  "10", "20", "30", "40",
+                                                                      "50", "60", "70", "80", "90"};
     QTest::newRow("101 enters nowhere") << kTens << 101.0 << -1 << kTens;
     QTest::newRow("unordered: first row not exceeded")
         << QStringList{"5", "50", "3", "1", "1", "1", "1", "1", "1", "1"} << 20.0 << 1
         << QStringList{"5", "20", "50", "3", "1", "1", "1", "1", "1", "1"};
     QTest::newRow("empty scores take only 0") << QStringList{} << 1.0 << -1 << QStringList(10, "");
     QTest::newRow("empty scores, result 0")
-        << QStringList{} << 0.0 << 0 << QStringList{"0", "0", "0", "0", "0", "0", "0", "0", "0", "0"};
+        << QStringList{} << 0.0 << 0
+        << QStringList{"0", "0", "0", "0", "0", "0", "0", "0", "0", "0"};
     QTest::newRow("moved scores normalised, rows above kept")
         << QStringList{"007", "50", "0050", "abc", "", "60", "70", "80", "90", "100"} << 40.0 << 1
         << QStringList{"007", "40", "50", "50", "0", "0", "60", "70", "80", "90"};

@@ -29,7 +29,10 @@ QList<QByteArray> repeated(const QByteArray& line, int count) {
 class TestRecordsFile : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { QVERIFY(dir_.isValid()); path_ = dir_.filePath(QStringLiteral("result.vuk")); }
+    void init() {
+        QVERIFY(dir_.isValid());
+        path_ = dir_.filePath(QStringLiteral("result.vuk"));
+    }
     void cleanup() { QFile::remove(path_); }
 
     void roundTrip_data();
@@ -96,8 +99,8 @@ void TestRecordsFile::readsWhatOthersWrote_data() {
     }
     const RecordsTable full = tableOf(names, scores);
 
-    QTest::newRow("more than 20 lines") << crlfLines(lines + QList<QByteArray>{"extra", "more"})
-                                        << full;
+    QTest::newRow("more than 20 lines")
+        << crlfLines(lines + QList<QByteArray>{"extra", "more"}) << full;
     QTest::newRow("20th line without end") << crlfLines(lines).chopped(2) << full;
     QTest::newRow("lf only") << lines.join('\n') + '\n' << full;
     QTest::newRow("cr only") << lines.join('\r') + '\r' << full;
@@ -111,8 +114,7 @@ void TestRecordsFile::readsWhatOthersWrote_data() {
     for (QString& score : noScores.scores)
         score = QStringLiteral("100");
     noScores.scores[0] = QString();
-    QTest::newRow("ends in the scores")
-        << crlfLines(lines.mid(0, 10)) + "\r\n" << noScores;
+    QTest::newRow("ends in the scores") << crlfLines(lines.mid(0, 10)) + "\r\n" << noScores;
 
     RecordsTable binary = RecordsTable::startTable();
     binary.names[0] = QString(QChar(0)) + QChar(0x44F) + QChar(0x1A);

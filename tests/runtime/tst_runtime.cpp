@@ -1,11 +1,11 @@
 // The run-time services: conversions, the generator, Windows-1251 and bounded text files.
 
-#include "ScriptedRandom.h"
 #include "runtime/Colors.h"
 #include "runtime/Conversions.h"
 #include "runtime/Cp1251.h"
 #include "runtime/Picture.h"
 #include "runtime/TextFile.h"
+#include "ScriptedRandom.h"
 
 #include <QColor>
 #include <QDir>
@@ -151,7 +151,8 @@ void TestRuntime::readLines_data() {
     QTest::newRow("stops after max") << QByteArray("1\r\n2\r\n3\r\n") << 2 << L{"1", "2"};
     QTest::newRow("cr lf split by the max") << QByteArray("1\r\n2\r") << 2 << L{"1", "2"};
     QTest::newRow("empty file") << QByteArray() << 5 << L{};
-    QTest::newRow("binary bytes") << QByteArray("\0\xFF\x01", 3) << 5 << L{QByteArray("\0\xFF\x01", 3)};
+    QTest::newRow("binary bytes") << QByteArray("\0\xFF\x01", 3) << 5
+                                  << L{QByteArray("\0\xFF\x01", 3)};
 }
 
 void TestRuntime::readLines() {

@@ -9,9 +9,9 @@
 
 class ScriptedDialogs final : public Dialogs {
 public:
-    QStringList messages;  // every message box, in order
-    QStringList prompts;   // every input box, in order
-    QStringList answers;   // what the input boxes give, in order; none left: Cancel
+    QStringList messages; // every message box, in order
+    QStringList prompts;  // every input box, in order
+    QStringList answers;  // what the input boxes give, in order; none left: Cancel
     // Runs while a box is open, to look at the game as the player sees it then.
     std::function<void(const QString& text)> whileOpen;
 

@@ -10,17 +10,33 @@
 #include <array>
 
 inline const std::array<const char*, 21> kShapePictures = {
-    "OXXX",          "X.. / OXX",     "OX / XX",     ".XX / OX.",      "O",
-    "..X / OXX",     "OXX / ..X",     "OXX / X..",   "O. / XX / .X",   "O / X / X / X",
-    "OX",            "O / X",         ".X / .X / OX", "OX / X. / X.",  "O. / X. / XX",
-    "OX / .X / .X",  "O. / XX / X.",  "OXX / .X.",   ".O / XX / .X",   ".X. / OXX",
+    "OXXX",
+    "X.. / OXX",
+    "OX / XX",
+    ".XX / OX.",
+    "O",
+    "..X / OXX",
+    "OXX / ..X",
+    "OXX / X..",
+    "O. / XX / .X",
+    "O / X / X / X",
+    "OX",
+    "O / X",
+    ".X / .X / OX",
+    "OX / X. / X.",
+    "O. / X. / XX",
+    "OX / .X / .X",
+    "O. / XX / X.",
+    "OXX / .X.",
+    ".O / XX / .X",
+    ".X. / OXX",
     ".X. / OXX / .X.",
 };
 
 // The squares of a shape as (column, row) steps from the pointed square.
 inline QList<QPoint> shapeSteps(int kind) {
-    const QStringList rows = QString::fromLatin1(kShapePictures[std::size_t(kind)])
-                                 .split(QStringLiteral(" / "));
+    const QStringList rows =
+        QString::fromLatin1(kShapePictures[std::size_t(kind)]).split(QStringLiteral(" / "));
     QPoint origin;
     QList<QPoint> cells;
     for (int r = 0; r < rows.size(); ++r)
