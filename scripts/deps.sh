@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that are missing from the given groups: build, run, test, shot.
+# Installs the Debian packages that are missing from the given groups: build, run, test, shot, package.
 set -euo pipefail
 
 declare -A groups=(
   [build]="cmake g++ make qt6-base-dev"
-  [run]="libqt6widgets6 qt6-qpa-plugins qt6-translations-l10n fonts-liberation"
-  [test]="xvfb xauth xdotool"
+  [run]="libqt6widgets6 qt6-translations-l10n fonts-liberation"
+  [test]="xvfb xauth x11-utils xdotool openbox wmctrl desktop-file-utils appstream"
+  [package]="dpkg-dev file"
   [shot]="xvfb xauth xdotool imagemagick"
 )
 

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -100,6 +101,7 @@ private Q_SLOTS:
     void giveUpWithACyrillicName();
     void endingFromOutsideWritesRecords_data();
     void endingFromOutsideWritesRecords();
+    void underAWindowManager();
 
 private:
     void startGame();
@@ -163,24 +165,34 @@ void TestEndToEnd::startGame() {
     game_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     game_.start();
     QVERIFY(game_.waitForStarted());
-    std::optional<Window> window;
-    QVERIFY(waitFor([&] { return bool(window = findWindow(QStringLiteral("^Вуклан$"))); }));
-    main_ = *window;
-    // The first frame is drawn when the field's border shows.
-    QVERIFY(waitFor([&] { return pixel(QPoint(14, 14)).lightness() < 60; }));
+    // Up when the field's border shows where the window is (a window manager may still move it).
+    QVERIFY(waitFor([&] {
+        const std::optional<Window> window = findWindow(QStringLiteral("^Вуклан$"));
+        if (window)
+            main_ = *window;
+        return window && pixel(QPoint(14, 14)).lightness() < 60 && isWhite(pixel(squareCentre(0)));
+    }));
+    QTest::qWait(100);
+    main_ = findWindow(QStringLiteral("^Вуклан$")).value_or(main_);
 }
 
 std::optional<Window> TestEndToEnd::findWindow(const QString& title) const {
     const QString id = xdotool({"search", "--onlyvisible", "--name", title}).section('\n', 0, 0);
     if (id.isEmpty())
         return std::nullopt;
-    const QStringList shell = xdotool({"getwindowgeometry", "--shell", id}).split('\n');
+    // xwininfo reports the client area's place on the screen correctly also inside a window
+    // manager's frame (xdotool's geometry counts the frame offset twice).
+    QProcess info;
+    info.start(QStringLiteral("xwininfo"), {"-id", id});
+    info.waitForFinished(5000);
     QMap<QString, int> v;
-    for (const QString& line : shell)
-        v[line.section('=', 0, 0)] = line.section('=', 1).toInt();
-    if (v.value("WIDTH") == 0)
+    for (const QString& line : QString::fromUtf8(info.readAllStandardOutput()).split('\n'))
+        if (line.contains(':'))
+            v[line.section(':', 0, 0).trimmed()] = line.section(':', 1).trimmed().toInt();
+    if (v.value("Width") == 0)
         return std::nullopt;
-    return Window{id, QRect(v["X"], v["Y"], v["WIDTH"], v["HEIGHT"])};
+    return Window{id, QRect(v["Absolute upper-left X"], v["Absolute upper-left Y"], v["Width"],
+                            v["Height"])};
 }
 
 QList<QPoint> TestEndToEnd::blueCells(bool preview) const {
@@ -328,6 +340,55 @@ void TestEndToEnd::endingFromOutsideWritesRecords() {
     QByteArray expected = records_;
     expected.replace('\n', "\r\n");
     QCOMPARE(recordsBytes(), expected);
+}
+
+void TestEndToEnd::underAWindowManager() {
+    // The same game with a window manager, as on a desktop: frames, the maximise command, the
+    // frame dragged, and the close boxes.
+    game_.kill();
+    game_.waitForFinished();
+    QProcess wm;
+    wm.start(QStringLiteral("openbox"), {});
+    QVERIFY(wm.waitForStarted());
+    auto stopWm = qScopeGuard([&] {
+        wm.kill();
+        wm.waitForFinished();
+    });
+    QVERIFY(waitFor([] { return QProcess::execute(QStringLiteral("wmctrl"), {"-m"}) == 0; }));
+    startGame();
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(main_.geometry.size(), QSize(338, 315));
+
+    auto size = [&] { return findWindow(QStringLiteral("^Вуклан$"))->geometry.size(); };
+    QProcess::execute(QStringLiteral("wmctrl"),
+                      {"-r", "Вуклан", "-b", "add,maximized_vert,maximized_horz"});
+    QTest::qWait(500);
+    QCOMPARE(size(), QSize(338, 315));
+    QVERIFY(!xdotool({"getwindowname", main_.id}).isEmpty());
+
+    xdotool({"windowsize", "--sync", main_.id, "600", "500"});
+    QTest::qWait(300);
+    QCOMPARE(size(), QSize(338, 315));
+    xdotool({"windowsize", main_.id, "200", "150"});
+    QVERIFY(waitFor([&] { return size() == QSize(200, 150); }));
+    xdotool({"windowsize", main_.id, "338", "315"});
+    QVERIFY(waitFor([&] { return size() == QSize(338, 315); }));
+    main_ = *findWindow(QStringLiteral("^Вуклан$"));
+
+    // The records window's close box writes the file as its OK button does.
+    clickAt(menuCentre(2));
+    QVERIFY(waitFor([&] { return bool(findWindow(QStringLiteral("^Лучшие результаты$"))); }));
+    QProcess::execute(QStringLiteral("wmctrl"), {"-c", "Лучшие результаты"});
+    QVERIFY(waitFor([&] { return !findWindow(QStringLiteral("^Лучшие результаты$")); }));
+    QByteArray expected = records_;
+    expected.replace('\n', "\r\n");
+    QVERIFY(waitFor([&] { return recordsBytes() == expected; }));
+
+    // The main window's close box ends the game.
+    QProcess::execute(QStringLiteral("wmctrl"), {"-c", "Вуклан"});
+    QVERIFY(game_.waitForFinished(5000));
+    QCOMPARE(game_.exitCode(), 0);
 }
 
 QTEST_MAIN(TestEndToEnd)
