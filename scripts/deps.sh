@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that are missing from the given groups: build, run, test, shot, package.
+# Installs the Debian packages that are missing from the given groups: build, run, test, shot, package, fuzz, bench.
 set -euo pipefail
 
 declare -A groups=(
@@ -7,6 +7,8 @@ declare -A groups=(
   [run]="libqt6widgets6 qt6-translations-l10n fonts-liberation"
   [test]="xvfb xauth x11-utils xdotool openbox wmctrl desktop-file-utils appstream"
   [package]="dpkg-dev file"
+  [fuzz]="clang libclang-rt-14-dev"
+  [bench]="libbenchmark-dev"
   [shot]="xvfb xauth xdotool imagemagick"
 )
 

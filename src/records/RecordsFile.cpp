@@ -15,10 +15,10 @@ QList<QByteArray> fileLines(const RecordsTable& table) {
 }
 } // namespace
 
-RecordsRead ReadRecords(const QString& path) {
+namespace {
+RecordsRead recordsFromLines(const LinesRead& read) {
     RecordsRead result;
     result.table = RecordsTable::startTable();
-    const LinesRead read = readLines(path, 2 * kRecordRows, kMaxRecordLineBytes);
     switch (read.status) {
     case LinesRead::Status::Missing:
         result.status = RecordsRead::Status::Missing;
@@ -38,6 +38,15 @@ RecordsRead ReadRecords(const QString& path) {
             result.table.scores[std::size_t(line - kRecordRows)] = std::move(text);
     }
     return result;
+}
+} // namespace
+
+RecordsRead ReadRecords(const QString& path) {
+    return recordsFromLines(readLines(path, 2 * kRecordRows, kMaxRecordLineBytes));
+}
+
+RecordsRead readRecords(QIODevice& device) {
+    return recordsFromLines(readLines(device, 2 * kRecordRows, kMaxRecordLineBytes));
 }
 
 QByteArray recordsFileBytes(const RecordsTable& table) {

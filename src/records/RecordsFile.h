@@ -4,6 +4,8 @@
 
 #include "records/RecordsTable.h"
 
+#include <QIODevice>
+
 struct RecordsRead {
     enum class Status { Ok, Missing, Unreadable };
     Status status = Status::Ok;
@@ -15,6 +17,8 @@ struct RecordsRead {
 inline constexpr qsizetype kMaxRecordLineBytes = 64 * 1024;
 
 RecordsRead ReadRecords(const QString& path);
+// The same from an open device.
+RecordsRead readRecords(QIODevice& device);
 
 struct RecordsWrite {
     bool ok = true;

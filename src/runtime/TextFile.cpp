@@ -6,45 +6,29 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-LinesRead readLines(const QString& path, int maxLines, qsizetype maxLineBytes) {
+LinesRead readLines(QIODevice& device, int maxLines, qsizetype maxLineBytes) {
     LinesRead result;
-    QFile file(path);
-    if (!QFileInfo::exists(path)) {
-        result.status = LinesRead::Status::Missing;
-        return result;
-    }
-    if (QFileInfo(path).isDir()) {
-        result.status = LinesRead::Status::Unreadable;
-        result.reason = QStringLiteral("это папка, а не файл");
-        return result;
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.status = LinesRead::Status::Unreadable;
-        result.reason = fileErrorReason(file);
-        return result;
-    }
-
     // Read in blocks and stop as soon as the lines are complete. The bytes of a line past the cut
     // are skipped, but only up to a budget, so a huge file without line ends is not read whole.
     constexpr qsizetype kBlock = 64 * 1024;
     const qsizetype budget = qsizetype(maxLines) * (maxLineBytes + 2) + kBlock;
     qsizetype consumed = 0;
+    QByteArray block(kBlock, Qt::Uninitialized);
     QByteArray line;
     bool lineOpen = false; // something of the current line has been read
     bool afterCr = false;  // the previous byte was a CR (a following LF belongs to it)
     while (result.lines.size() < maxLines && consumed < budget) {
-        const QByteArray block = file.read(kBlock);
-        if (block.isEmpty()) {
-            if (file.error() != QFileDevice::NoError) {
-                result.status = LinesRead::Status::Unreadable;
-                result.reason = fileErrorReason(file);
-                result.lines.clear();
-                return result;
-            }
-            break;
+        const qint64 got = device.read(block.data(), kBlock);
+        if (got < 0) {
+            result.status = LinesRead::Status::Unreadable;
+            result.lines.clear();
+            return result;
         }
-        consumed += block.size();
-        for (char c : block) {
+        if (got == 0)
+            break;
+        consumed += got;
+        for (qint64 i = 0; i < got; ++i) {
+            const char c = block[i];
             if (afterCr) {
                 afterCr = false;
                 if (c == '\n')
@@ -66,6 +50,29 @@ LinesRead readLines(const QString& path, int maxLines, qsizetype maxLineBytes) {
     }
     if (lineOpen && result.lines.size() < maxLines)
         result.lines.append(line);
+    return result;
+}
+
+LinesRead readLines(const QString& path, int maxLines, qsizetype maxLineBytes) {
+    LinesRead result;
+    if (!QFileInfo::exists(path)) {
+        result.status = LinesRead::Status::Missing;
+        return result;
+    }
+    if (QFileInfo(path).isDir()) {
+        result.status = LinesRead::Status::Unreadable;
+        result.reason = QStringLiteral("это папка, а не файл");
+        return result;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.status = LinesRead::Status::Unreadable;
+        result.reason = fileErrorReason(file);
+        return result;
+    }
+    result = readLines(file, maxLines, maxLineBytes);
+    if (result.status == LinesRead::Status::Unreadable)
+        result.reason = fileErrorReason(file);
     return result;
 }
 

@@ -2,6 +2,7 @@
 // Line-oriented text files: read a bounded number of lines, write lines ended by CR LF.
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QList>
 #include <QString>
 
@@ -16,6 +17,8 @@ struct LinesRead {
 // end at the end of the file. A line longer than maxLineBytes is cut there. The file is read no
 // further than the lines need, so any file, however large, costs bounded time and memory.
 LinesRead readLines(const QString& path, int maxLines, qsizetype maxLineBytes);
+// The same from an open device.
+LinesRead readLines(QIODevice& device, int maxLines, qsizetype maxLineBytes);
 
 struct WriteOutcome {
     bool ok = true;
