@@ -367,7 +367,7 @@ void TestEndToEnd::underAWindowManager() {
     QCOMPARE(size(), QSize(338, 315));
     QVERIFY(!xdotool({"getwindowname", main_.id}).isEmpty());
 
-    xdotool({"windowsize", "--sync", main_.id, "600", "500"});
+    xdotool({"windowsize", main_.id, "600", "500"});
     QTest::qWait(300);
     QCOMPARE(size(), QSize(338, 315));
     xdotool({"windowsize", main_.id, "200", "150"});
