@@ -14,17 +14,22 @@ public:
 
     void push(double value) { values_.push_back(value); }
 
-    // "randomize" and "next" in the order they came.
+    // "randomize" and "next" in the order they came (unless keepLog is off, for long runs).
     QStringList log;
-    int draws() const { return int(log.count(QStringLiteral("next"))); }
-    int reseeds() const { return int(log.count(QStringLiteral("randomize"))); }
+    bool keepLog = true;
+    int draws() const { return draws_; }
+    int reseeds() const { return reseeds_; }
 
     void rtcRandomize() override {
-        log << QStringLiteral("randomize");
+        ++reseeds_;
+        if (keepLog)
+            log << QStringLiteral("randomize");
         fallback_.rtcRandomize();
     }
     double rtcRandomNext() override {
-        log << QStringLiteral("next");
+        ++draws_;
+        if (keepLog)
+            log << QStringLiteral("next");
         if (values_.empty())
             return fallback_.rtcRandomNext();
         const double value = values_.front();
@@ -34,6 +39,8 @@ public:
 
 private:
     std::deque<double> values_;
+    int draws_ = 0;
+    int reseeds_ = 0;
     EngineRandom fallback_; // once the script has run out
 };
 
