@@ -1,13 +1,13 @@
 // Random play on the rules: a seeded stream of events of every kind, with the game's invariants
 // checked after each one.
 
-#include "ScriptedDialogs.h"
-#include "ScriptedRandom.h"
-#include "Shapes.h"
 #include "game/MainForm.h"
 #include "records/Ranking.h"
 #include "runtime/Conversions.h"
 #include "runtime/Texts.h"
+#include "ScriptedDialogs.h"
+#include "ScriptedRandom.h"
+#include "Shapes.h"
 
 #include <QTest>
 
@@ -16,15 +16,16 @@
 namespace {
 const std::set<int> kDealable = {0, 1, 2, 3, 4, 5, 11, 19, 20};
 
-const QStringList kLevelTexts = {texts::LevelVeryEasy, texts::LevelEasy,     texts::LevelHard,
-                                 texts::LevelVeryHard, QStringLiteral("Легко"),
-                                 QStringLiteral("сложно "), QString()};
+const QStringList kLevelTexts = {
+    texts::LevelVeryEasy,    texts::LevelEasy,          texts::LevelHard, texts::LevelVeryHard,
+    QStringLiteral("Легко"), QStringLiteral("сложно "), QString()};
 
 std::set<int> fitting(const MainFormState& state, int kind, int pointed) {
     std::set<int> squares;
     for (QPoint step : shapeSteps(kind)) {
         const int column = pointed % 10 + step.x(), row = pointed / 10 + step.y();
-        if (column < 0 || column > 9 || row < 0 || row > 9 || !state.squareClosed(row * 10 + column))
+        if (column < 0 || column > 9 || row < 0 || row > 9 ||
+            !state.squareClosed(row * 10 + column))
             return {};
         squares.insert(row * 10 + column);
     }
@@ -82,11 +83,12 @@ void TestRandomPlay::rules() {
         } else if (event < 85) {
             // A press reaches the field only over a closed square.
             if (pointed >= 0 && state.squareClosed(pointed)) {
-                const int button = event < 75 ? mouse_button::Left
+                const int button = event < 75   ? mouse_button::Left
                                    : event < 83 ? mouse_button::Right
                                                 : mouse_button::Middle;
                 form.Label1_MouseDown(std::int16_t(button));
-                what = button == mouse_button::Left ? QStringLiteral("left") : QStringLiteral("other");
+                what =
+                    button == mouse_button::Left ? QStringLiteral("left") : QStringLiteral("other");
             }
         } else if (event < 93) {
             form.Label3_Click();
@@ -162,7 +164,8 @@ void TestRandomPlay::rules() {
         if (what == QLatin1String("new game"))
             QCOMPARE(skips, 3.0);
         else
-            QVERIFY(skips == skipsBefore || (what == QLatin1String("skip") && skips == skipsBefore - 1));
+            QVERIFY(skips == skipsBefore ||
+                    (what == QLatin1String("skip") && skips == skipsBefore - 1));
 
         // The all-open message comes exactly when the counter becomes 0.
         const bool becameZero = state.label(Control::Label7).caption == QLatin1String("0") &&
