@@ -4,40 +4,35 @@
 #include <array>
 
 void MainForm::Label1_MouseMove(std::int16_t index) {
-    // The pass runs on a copy of the colours and hands the result over at the end, so that a
-    // square the pass paints white and then blue again is not repainted on the screen.
-    std::array<VbColor, kSquares> color;
-    color.fill(colors::White);
-
+    // The pass paints every square white and then the piece blue where it fits. Nothing can see
+    // the field in between, so it first works out which squares end up blue and then paints the
+    // field once: only squares whose colour really changes are touched, at every pointer move.
     const auto offsets = pieceKind(state.pieceKind).fieldOffsets();
     std::array<int, 5> squares{};
-    bool inside = true;
-    bool allClosed = true;
+    std::size_t marked = offsets.size();
     for (std::size_t n = 0; n < offsets.size(); ++n) {
         const int square = index + offsets[n];
         if (square < 0 || square >= kSquares) {
-            inside = false; // no such square: nothing is marked
+            marked = 0; // no such square: nothing is marked
             break;
         }
         squares[n] = square;
-        allClosed = allClosed && state.squareClosed(square);
     }
-    if (inside && allClosed)
-        for (std::size_t n = 0; n < offsets.size(); ++n)
-            color[std::size_t(squares[n])] = colors::Blue;
+    for (std::size_t n = 0; n < marked; ++n)
+        if (!state.squareClosed(squares[n]))
+            marked = 0;
 
     // A piece that runs over the right or left edge goes on in the next or previous row, and then
     // always marks the last square of a row together with the first of the next. Clear it.
-    for (int last = 9; last <= 89; last += 10) {
-        if (color[std::size_t(last)] == colors::Blue &&
-            color[std::size_t(last + 1)] == colors::Blue)
-            for (VbColor& c : color)
-                if (c == colors::Blue)
-                    c = colors::White;
+    for (std::size_t n = 0; n < marked; ++n) {
+        if (squares[n] % 10 != 9 || squares[n] == 99)
+            continue;
+        for (std::size_t m = 0; m < marked; ++m)
+            if (squares[m] == squares[n] + 1)
+                marked = 0;
     }
 
-    for (int square = 0; square < kSquares; ++square)
-        state.setBackColor(Control::Label1, square, color[std::size_t(square)]);
+    state.markSquares({squares.data(), marked});
 }
 
 void MainForm::Label1_MouseDown(std::int16_t button) {

@@ -8,6 +8,8 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
+#include <span>
 
 // The controls whose properties the game changes, named as in the window's design.
 enum class Control { Label1, Label2, Label3, Label5, Label7, Label8, Label9 };
@@ -28,17 +30,24 @@ public:
 
     void setObserver(StateObserver* observer) { observer_ = observer; }
 
+    // Every label but the field squares, whose properties stand side by side below.
     const LabelState& label(Control control, int index = 0) const;
+    // Where a label's widget reads what it draws, for every label.
+    LabelView view(Control control, int index = 0) const;
 
     // Each setter tells the observer only when the value really changes, and says whether it did.
+    // The squares have only a colour and a visibility.
     bool setBackColor(Control control, int index, VbColor color);
     bool setForeColor(Control control, int index, VbColor color);
     bool setVisible(Control control, int index, bool visible);
     bool setCaption(Control control, int index, const QString& caption);
 
     // Field squares: closed (shown) or open (hidden), and their colour.
-    bool squareClosed(int index) const { return label1_[std::size_t(index)].visible; }
-    VbColor squareColor(int index) const { return label1_[std::size_t(index)].back; }
+    bool squareClosed(int index) const { return squareClosed_[std::size_t(index)]; }
+    VbColor squareColor(int index) const { return squareColor_[std::size_t(index)]; }
+    // Paints every square white but the given ones, which it paints blue: what a marking pass
+    // leaves. The observer hears only of the squares whose colour changed.
+    void markSquares(std::span<const int> marked);
 
     PieceKindValue pieceKind = 0;
 
@@ -52,7 +61,12 @@ private:
             observer_->controlChanged(control, index);
     }
 
-    std::array<LabelState, kSquares> label1_;
+    void noteColor(int square);
+
+    std::array<VbColor, kSquares> squareColor_;
+    std::array<bool, kSquares> squareClosed_;
+    // The squares whose colour is not white, as bits: a pass need not look at the others.
+    std::array<std::uint64_t, 2> notWhite_{};
     std::array<LabelState, kPreviewCells> label2_;
     LabelState label3_, label5_, label7_, label9_;
     std::array<LabelState, kMenuLabels> label8_;

@@ -65,7 +65,7 @@ frmvuk::~frmvuk() {
     form_.state.setObserver(nullptr);
 }
 
-FormLabel* frmvuk::addLabel(const LabelState& state, const QRect& geometry, const QFont& font) {
+FormLabel* frmvuk::addLabel(LabelView state, const QRect& geometry, const QFont& font) {
     return new FormLabel(this, state, geometry, font, kCaptionAlignment);
 }
 
@@ -75,7 +75,7 @@ void frmvuk::buildControls() {
     setFont(windowFont);
 
     for (int i = 0; i < kSquares; ++i) {
-        FormLabel* square = addLabel(state.label(Control::Label1, i), squareRect(i), windowFont);
+        FormLabel* square = addLabel(state.view(Control::Label1, i), squareRect(i), windowFont);
         const auto index = std::int16_t(i);
         square->onMouseMove = [this, index] { form_.Label1_MouseMove(index); };
         square->onMouseDown = [this](Qt::MouseButton button) { Label1_MouseDown(button); };
@@ -83,24 +83,23 @@ void frmvuk::buildControls() {
     }
     for (int j = 0; j < kPreviewCells; ++j)
         preview_[std::size_t(j)] =
-            addLabel(state.label(Control::Label2, j), previewCellRect(j), windowFont);
+            addLabel(state.view(Control::Label2, j), previewCellRect(j), windowFont);
 
     const auto controls = mainWindowControls();
-    designLabels_.reserve(controls.size());
     for (const ControlSpec& spec : controls) {
         const QRect geometry = twipsRect(spec.left, spec.top, spec.width, spec.height);
         const QFont font = designFont(spec.font);
         QWidget* widget = nullptr;
         switch (spec.kind) {
         case ControlKind::Label: {
-            const LabelState* look = nullptr;
+            LabelView look{};
             if (spec.bound) {
-                look = &state.label(*spec.bound, spec.index);
+                look = state.view(*spec.bound, spec.index);
             } else {
                 designLabels_.push_back({spec.back, spec.fore, spec.caption, true});
-                look = &designLabels_.back();
+                look = designLabels_.back().view();
             }
-            FormLabel* label = addLabel(*look, geometry, font);
+            FormLabel* label = addLabel(look, geometry, font);
             widget = label;
             if (spec.bound == Control::Label3) {
                 label3_ = label;

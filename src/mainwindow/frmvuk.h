@@ -7,7 +7,7 @@
 #include "runtime/widgets/FormWindow.h"
 
 #include <array>
-#include <vector>
+#include <deque>
 
 class Dialogs;
 class FormLabel;
@@ -37,7 +37,7 @@ protected:
 private:
     void controlChanged(Control control, int index) override;
     void buildControls();
-    FormLabel* addLabel(const LabelState& state, const QRect& geometry, const QFont& font);
+    FormLabel* addLabel(LabelView state, const QRect& geometry, const QFont& font);
 
     void Label8_Click(int index);
     void Label9_Click();
@@ -54,5 +54,5 @@ private:
     FormLabel* label9_ = nullptr;
     QComboBox* combo1_ = nullptr;
     QTextEdit* text2_ = nullptr;
-    std::vector<LabelState> designLabels_; // labels the game never changes
+    std::deque<LabelState> designLabels_; // labels the game never changes (stable addresses)
 };

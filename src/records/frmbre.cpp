@@ -34,9 +34,9 @@ frmbre::frmbre(Dialogs& dialogs) : dialogs_(dialogs) {
     for (int row = 0; row < kRecordRows; ++row) {
         const int top = 105 + 315 * row;
         nameCells_[std::size_t(row)] = new FormLabel(
-            this, label2_[std::size_t(row)], twipsRect(105, top, 2955, 330), font, alignment);
+            this, label2_[std::size_t(row)].view(), twipsRect(105, top, 2955, 330), font, alignment);
         scoreCells_[std::size_t(row)] = new FormLabel(
-            this, label1_[std::size_t(row)], twipsRect(3045, top, 1170, 330), font, alignment);
+            this, label1_[std::size_t(row)].view(), twipsRect(3045, top, 1170, 330), font, alignment);
     }
     command1_ = new QPushButton(texts::Ok, this);
     command1_->setGeometry(twipsRect(1365, 3360, 1800, 435));

@@ -5,9 +5,22 @@
 
 #include <QString>
 
+struct LabelState;
+
+// Where a label's widget finds the properties it draws; they may be kept elsewhere than in one
+// LabelState (the field keeps its squares' colours side by side, for the pointer-move path).
+struct LabelView {
+    const VbColor* back;
+    const VbColor* fore;
+    const QString* caption;
+    const bool* visible;
+};
+
 struct LabelState {
     VbColor back = colors::SystemWindow;
     VbColor fore = colors::SystemWindowText;
     QString caption;
     bool visible = true;
+
+    LabelView view() const { return {&back, &fore, &caption, &visible}; }
 };

@@ -3,7 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-FormLabel::FormLabel(QWidget* parent, const LabelState& state, const QRect& geometry,
+FormLabel::FormLabel(QWidget* parent, LabelView state, const QRect& geometry,
                      const QFont& font, Qt::Alignment alignment)
     : QWidget(parent), state_(state), alignment_(alignment) {
     setGeometry(geometry);
@@ -11,25 +11,25 @@ FormLabel::FormLabel(QWidget* parent, const LabelState& state, const QRect& geom
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setVisible(state.visible);
+    setVisible(*state.visible);
 }
 
 void FormLabel::sync() {
-    if (isVisible() != state_.visible)
-        setVisible(state_.visible);
+    if (isVisible() != *state_.visible)
+        setVisible(*state_.visible);
     update();
 }
 
 void FormLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QPalette& pal = palette();
-    painter.fillRect(rect(), toQColor(state_.back, pal));
+    painter.fillRect(rect(), toQColor(*state_.back, pal));
     painter.setPen(toQColor(colors::SystemWindowText, pal));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
-    if (!state_.caption.isEmpty()) {
-        painter.setPen(toQColor(state_.fore, pal));
+    if (!state_.caption->isEmpty()) {
+        painter.setPen(toQColor(*state_.fore, pal));
         painter.drawText(rect().adjusted(1, 1, -1, -1), int(alignment_) | Qt::TextWordWrap,
-                         state_.caption);
+                         *state_.caption);
     }
 }
 

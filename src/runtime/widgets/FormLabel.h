@@ -13,7 +13,7 @@ class FormLabel final : public QWidget {
     Q_OBJECT
 
 public:
-    FormLabel(QWidget* parent, const LabelState& state, const QRect& geometry, const QFont& font,
+    FormLabel(QWidget* parent, LabelView state, const QRect& geometry, const QFont& font,
               Qt::Alignment alignment);
 
     std::function<void()> onMouseMove;
@@ -30,7 +30,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    const LabelState& state_;
+    LabelView state_;
     Qt::Alignment alignment_;
     bool pressed_ = false;
 };

@@ -1,0 +1,298 @@
+// Benchmarks: each figure beside a baseline measured in the same run, and their ratio.
+//   vuklan_bench            runs everything and prints one table
+//   vuklan_bench --child game|bare START_NS   (internal) one start-up and memory run
+
+#include "game/MainForm.h"
+#include "mainwindow/ControlTable.h"
+#include "mainwindow/frmvuk.h"
+#include "mainwindow/GameApplication.h"
+#include "runtime/Dialogs.h"
+#include "runtime/Random.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
+
+#include <algorithm>
+#include <array>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <vector>
+
+namespace {
+class SilentDialogs final : public Dialogs {
+public:
+    void rtcMsgBox(const QString&) override {}
+    QString rtcInputBox(const QString&) override { return {}; }
+};
+
+std::int64_t nowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// A reproducible stream of pointer places over the field's squares.
+std::vector<int> randomSquares(std::size_t count, std::uint64_t seed) {
+    EngineRandom random([seed]() mutable { return seed++; });
+    std::vector<int> squares(count);
+    for (int& s : squares)
+        s = int(random.rtcRandomNext() * kSquares);
+    return squares;
+}
+
+// ---- 1. The marking pass, rules only -------------------------------------------------------
+
+void markingPass(benchmark::State& state) {
+    EngineRandom random([n = std::uint64_t(1)]() mutable { return n++; });
+    SilentDialogs dialogs;
+    MainForm form(random, dialogs);
+    form.state.combo1Text = QStringLiteral("сложно"); // a field in play, some squares open
+    form.NewGame();
+    const std::vector<int> squares = randomSquares(4096, 7);
+    std::vector<PieceKindValue> kinds(4096);
+    for (auto& k : kinds)
+        k = PieceKindValue(random.rtcRandomNext() * kPieceKinds);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        form.state.pieceKind = kinds[i];
+        form.Label1_MouseMove(std::int16_t(squares[i]));
+        i = (i + 1) & 4095;
+    }
+    benchmark::DoNotOptimize(form.state.squareColor(0));
+}
+
+void markingBaseline(benchmark::State& state) {
+    // A plain loop that writes 100 colours and reads 5 squares.
+    std::array<VbColor, kSquares> colours{};
+    std::array<bool, kSquares> closed{};
+    closed.fill(true);
+    const std::vector<int> squares = randomSquares(4096, 7);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        for (VbColor& c : colours)
+            c = colors::White;
+        const int s = squares[i];
+        bool all = true;
+        for (int k = 0; k < 5; ++k)
+            all = all && closed[std::size_t((s + k) % kSquares)];
+        benchmark::DoNotOptimize(all);
+        benchmark::DoNotOptimize(colours.data());
+        benchmark::ClobberMemory();
+        i = (i + 1) & 4095;
+    }
+}
+
+// ---- 2. A pointer move through the real window ---------------------------------------------
+
+// The baseline window: one widget that repaints a 10 x 10 grid of filled rectangles.
+class GridWidget final : public QWidget {
+public:
+    explicit GridWidget(QWidget* parent) : QWidget(parent) {
+        setMouseTracking(true);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setGeometry(0, 0, kClientWidth, kClientHeight);
+    }
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override {
+        const QPoint p = event->position().toPoint() - QPoint(14, 14);
+        pointed_ = p.x() / 21 + 10 * (p.y() / 21);
+        update();
+    }
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::lightGray);
+        for (int i = 0; i < kSquares; ++i) {
+            const QRect r = squareRect(i);
+            const bool lit = i >= pointed_ && i < pointed_ + 4;
+            painter.fillRect(r, lit ? Qt::blue : Qt::white);
+            painter.setPen(Qt::black);
+            painter.drawRect(r.adjusted(0, 0, -1, -1));
+        }
+    }
+
+private:
+    int pointed_ = -1;
+};
+
+void movePointer(benchmark::State& state, QWidget* window) {
+    QWindow* handle = window->windowHandle();
+    const std::vector<int> squares = randomSquares(4096, 11);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        QTest::mouseMove(handle, squareRect(squares[i]).center() + QPoint(int(i % 3), 0));
+        QCoreApplication::processEvents(); // the repaint into the window's image
+        i = (i + 1) & 4095;
+    }
+}
+
+void windowMove(benchmark::State& state) {
+    EngineRandom random;
+    SilentDialogs dialogs;
+    frmvuk window(random, dialogs);
+    window.show();
+    QTest::qWaitForWindowExposed(&window);
+    movePointer(state, &window);
+}
+
+void windowBaseline(benchmark::State& state) {
+    QWidget window;
+    window.resize(kClientWidth, kClientHeight);
+    new GridWidget(&window);
+    window.show();
+    QTest::qWaitForWindowExposed(&window);
+    movePointer(state, &window);
+}
+
+// Collects the benchmark results instead of printing them.
+class Collector final : public benchmark::BenchmarkReporter {
+public:
+    std::map<std::string, double> nsPerIteration;
+    bool ReportContext(const Context&) override { return true; }
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            nsPerIteration[run.run_name.function_name] = run.GetAdjustedRealTime();
+    }
+};
+
+// ---- 3 and 4. Start-up and memory, each in a process of its own ------------------------------
+
+double residentMiB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
+}
+
+int child(const QString& kind, std::int64_t startNs, int argc, char** argv) {
+    QApplication app(argc, argv);
+    std::unique_ptr<GameApplication> game;
+    std::unique_ptr<QWidget> window;
+    if (kind == QLatin1String("game")) {
+        game = std::make_unique<GameApplication>();
+        window = std::make_unique<frmvuk>(game->random(), game->dialogs());
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+    } else {
+        window = std::make_unique<QWidget>();
+        window->resize(kClientWidth, kClientHeight);
+    }
+    window->show();
+    while (!window->windowHandle() || !window->windowHandle()->isExposed())
+        QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    const double startMs = double(nowNs() - startNs) / 1e6;
+    const double afterStart = residentMiB();
+    QWindow* handle = window->windowHandle();
+    std::vector<double> afterMoves;
+    const std::vector<int> squares = randomSquares(4096, 3);
+    for (int round = 0; round < 2; ++round) {
+        for (int n = 0; n < 10000; ++n) {
+            QTest::mouseMove(handle, squareRect(squares[std::size_t(n) & 4095]).center() +
+                                         QPoint(n % 3, 0));
+            QCoreApplication::processEvents();
+        }
+        afterMoves.push_back(residentMiB());
+    }
+    std::printf("%f %f %f %f\n", startMs, afterStart, afterMoves[0], afterMoves[1]);
+    return 0;
+}
+
+struct ChildFigures {
+    double startMs, rss, rss10k, rss20k;
+};
+
+ChildFigures runChild(const QString& kind, const QString& folder) {
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    const QString start = QString::number(nowNs());
+    process.start(QFile::symLinkTarget(QStringLiteral("/proc/self/exe")), {"--child", kind, start});
+    process.waitForFinished(120000);
+    const QList<QByteArray> f = process.readAllStandardOutput().trimmed().split(' ');
+    if (f.size() != 4)
+        return {};
+    return {f[0].toDouble(), f[1].toDouble(), f[2].toDouble(), f[3].toDouble()};
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+void row(const char* what, double ours, double base, const char* unit, const char* goal) {
+    std::printf("| %-44s | %10.3f | %10.3f | %6.2f | %-22s |\n", what, ours, base,
+                base > 0 ? ours / base : 0, goal);
+    (void)unit;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    if (argc == 4 && std::string(argv[1]) == "--child")
+        return child(QString::fromLatin1(argv[2]), std::stoll(argv[3]), argc, argv);
+
+    // Start-up and memory first, before this process has anything in its caches.
+    // --micro leaves them out (for a profiler run of the other two).
+    const bool micro = argc > 1 && std::string(argv[argc - 1]) == "--micro";
+    if (micro)
+        --argc;
+    QTemporaryDir folder;
+    QFile::copy(QStringLiteral(VUKLAN_PICTURE), folder.filePath(QStringLiteral("fonvuk.jpg")));
+    std::vector<ChildFigures> game, bare;
+    for (int n = 0; n < (micro ? 0 : 15); ++n) {
+        game.push_back(runChild(QStringLiteral("game"), folder.path()));
+        bare.push_back(runChild(QStringLiteral("bare"), folder.path()));
+    }
+    auto pickMedian = [](const std::vector<ChildFigures>& runs, double ChildFigures::*field) {
+        std::vector<double> v;
+        for (const ChildFigures& r : runs)
+            v.push_back(r.*field);
+        return median(v);
+    };
+
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RegisterBenchmark("marking", markingPass);
+    benchmark::RegisterBenchmark("marking_baseline", markingBaseline);
+    benchmark::RegisterBenchmark("window_move", windowMove)->MinTime(1.0);
+    benchmark::RegisterBenchmark("window_move_baseline", windowBaseline)->MinTime(1.0);
+    Collector collector;
+    benchmark::RunSpecifiedBenchmarks(&collector);
+    auto ns = [&](const char* name) { return collector.nsPerIteration[name]; };
+
+    const double gameStart = pickMedian(game, &ChildFigures::startMs);
+    const double bareStart = pickMedian(bare, &ChildFigures::startMs);
+    const double gameRss = pickMedian(game, &ChildFigures::rss);
+    const double bareRss = pickMedian(bare, &ChildFigures::rss);
+    const double growth10k = pickMedian(game, &ChildFigures::rss10k) - gameRss;
+    const double growth20k = pickMedian(game, &ChildFigures::rss20k) - gameRss;
+    const double bareGrowth = pickMedian(bare, &ChildFigures::rss20k) - bareRss;
+
+    std::printf("| %-44s | %10s | %10s | %6s | %-22s |\n", "measure", "Vuklan", "baseline", "ratio",
+                "goal");
+    std::printf("|%s|%s|%s|%s|%s|\n", std::string(46, '-').c_str(), std::string(12, '-').c_str(),
+                std::string(12, '-').c_str(), std::string(8, '-').c_str(),
+                std::string(24, '-').c_str());
+    row("marking pass, rules only (ns per move)", ns("marking"), ns("marking_baseline"), "ns",
+        "ratio <= 3");
+    row("pointer move through the window (us per move)", ns("window_move") / 1000,
+        ns("window_move_baseline") / 1000, "us", "ratio <= 1.5, < 1000 us");
+    row("start-up to first frame (ms, median of 15)", gameStart, bareStart, "ms", "ratio <= 1.3");
+    row("resident memory after start-up (MiB)", gameRss, bareRss, "MiB", "at most 8 MiB more");
+    std::printf("| %-44s | %10.3f | %10s | %6s | %-22s |\n", "  difference (MiB)",
+                gameRss - bareRss, "", "", "<= 8");
+    row("growth over 10,000 moves (MiB)", growth10k, bareGrowth, "MiB", "none");
+    row("growth over 20,000 moves (MiB)", growth20k, bareGrowth, "MiB", "same as over 10,000");
+    return 0;
+}
