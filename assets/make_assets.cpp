@@ -101,7 +101,8 @@ int main(int argc, char** argv) {
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
     out.mkpath(QStringLiteral("icons"));
-    bool ok = background(400, 360).save(out.filePath(QStringLiteral("fonvuk.jpg")), "JPG", 90);
+    // The main window's client area; the records window is smaller.
+    bool ok = background(338, 315).save(out.filePath(QStringLiteral("fonvuk.jpg")), "JPG", 90);
     ok = icon(32).save(out.filePath(QStringLiteral("vuklan.png"))) && ok;
     for (int size : {16, 48, 64, 128, 256})
         ok = icon(size).save(out.filePath(QStringLiteral("icons/vuklan-%1.png").arg(size))) && ok;

@@ -1,6 +1,6 @@
 // Benchmarks: each figure beside a baseline measured in the same run, and their ratio.
 //   vuklan_bench            runs everything and prints one table
-//   vuklan_bench --child game|bare START_NS   (internal) one start-up and memory run
+//   vuklan_bench --child game|bare START_NS [MOVES]   (internal) one start-up and memory run
 
 #include "game/MainForm.h"
 #include "mainwindow/ControlTable.h"
@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProcess>
@@ -175,7 +176,7 @@ double residentMiB() {
     return 0;
 }
 
-int child(const QString& kind, std::int64_t startNs, int argc, char** argv) {
+int child(const QString& kind, std::int64_t startNs, int moves, int argc, char** argv) {
     QApplication app(argc, argv);
     std::unique_ptr<GameApplication> game;
     std::unique_ptr<QWidget> window;
@@ -186,6 +187,8 @@ int child(const QString& kind, std::int64_t startNs, int argc, char** argv) {
     } else {
         window = std::make_unique<QWidget>();
         window->resize(kClientWidth, kClientHeight);
+        if (kind == QLatin1String("text")) // the same with one line of text: fonts in use
+            (new QLabel(QStringLiteral("Вуклан"), window.get()))->move(10, 10);
     }
     window->show();
     while (!window->windowHandle() || !window->windowHandle()->isExposed())
@@ -197,7 +200,7 @@ int child(const QString& kind, std::int64_t startNs, int argc, char** argv) {
     std::vector<double> afterMoves;
     const std::vector<int> squares = randomSquares(4096, 3);
     for (int round = 0; round < 2; ++round) {
-        for (int n = 0; n < 10000; ++n) {
+        for (int n = 0; n < moves; ++n) {
             QTest::mouseMove(handle, squareRect(squares[std::size_t(n) & 4095]).center() +
                                          QPoint(n % 3, 0));
             QCoreApplication::processEvents();
@@ -239,8 +242,9 @@ void row(const char* what, double ours, double base, const char* unit, const cha
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    if (argc == 4 && std::string(argv[1]) == "--child")
-        return child(QString::fromLatin1(argv[2]), std::stoll(argv[3]), argc, argv);
+    if (argc >= 4 && std::string(argv[1]) == "--child")
+        return child(QString::fromLatin1(argv[2]), std::stoll(argv[3]),
+                     argc > 4 ? std::stoi(argv[4]) : 10000, argc, argv);
 
     // Start-up and memory first, before this process has anything in its caches.
     // --micro leaves them out (for a profiler run of the other two).
@@ -249,10 +253,11 @@ int main(int argc, char** argv) {
         --argc;
     QTemporaryDir folder;
     QFile::copy(QStringLiteral(VUKLAN_PICTURE), folder.filePath(QStringLiteral("fonvuk.jpg")));
-    std::vector<ChildFigures> game, bare;
+    std::vector<ChildFigures> game, bare, text;
     for (int n = 0; n < (micro ? 0 : 15); ++n) {
         game.push_back(runChild(QStringLiteral("game"), folder.path()));
         bare.push_back(runChild(QStringLiteral("bare"), folder.path()));
+        text.push_back(runChild(QStringLiteral("text"), folder.path()));
     }
     auto pickMedian = [](const std::vector<ChildFigures>& runs, double ChildFigures::*field) {
         std::vector<double> v;
@@ -278,6 +283,8 @@ int main(int argc, char** argv) {
     const double growth10k = pickMedian(game, &ChildFigures::rss10k) - gameRss;
     const double growth20k = pickMedian(game, &ChildFigures::rss20k) - gameRss;
     const double bareGrowth = pickMedian(bare, &ChildFigures::rss20k) - bareRss;
+    const double textStart = pickMedian(text, &ChildFigures::startMs);
+    const double textRss = pickMedian(text, &ChildFigures::rss);
 
     std::printf("| %-44s | %10s | %10s | %6s | %-22s |\n", "measure", "Vuklan", "baseline", "ratio",
                 "goal");
@@ -289,9 +296,11 @@ int main(int argc, char** argv) {
     row("pointer move through the window (us per move)", ns("window_move") / 1000,
         ns("window_move_baseline") / 1000, "us", "ratio <= 1.5, < 1000 us");
     row("start-up to first frame (ms, median of 15)", gameStart, bareStart, "ms", "ratio <= 1.3");
+    row("  against a window with one line of text", gameStart, textStart, "ms", "(see the profile)");
     row("resident memory after start-up (MiB)", gameRss, bareRss, "MiB", "at most 8 MiB more");
     std::printf("| %-44s | %10.3f | %10s | %6s | %-22s |\n", "  difference (MiB)",
                 gameRss - bareRss, "", "", "<= 8");
+    row("  against a window with one line of text", gameRss, textRss, "MiB", "(see the profile)");
     row("growth over 10,000 moves (MiB)", growth10k, bareGrowth, "MiB", "none");
     row("growth over 20,000 moves (MiB)", growth20k, bareGrowth, "MiB", "same as over 10,000");
     return 0;

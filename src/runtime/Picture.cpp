@@ -3,8 +3,8 @@
 #include <QImageReader>
 
 QImage loadPicture(const QString& path) {
+    // The format comes from the name first ("fonvuk.jpg"), and from the content when that fails.
     QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
     // A background never needs more than a screenful; refuse absurd sizes before decoding.
     const QSize size = reader.size();
     if (size.isValid() && qint64(size.width()) * size.height() > 64LL * 1024 * 1024)

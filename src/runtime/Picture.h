@@ -3,6 +3,6 @@
 #include <QImage>
 #include <QString>
 
-// Loads a picture file (a JPEG as a rule, recognised by its content); a null image when the file
-// is missing or cannot be read as a picture.
+// Loads a picture file (a JPEG as a rule); a null image when the file is missing or cannot be
+// read as a picture.
 QImage loadPicture(const QString& path);

@@ -23,9 +23,15 @@ void FormLabel::sync() {
 void FormLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QPalette& pal = palette();
-    painter.fillRect(rect(), toQColor(*state_.back, pal));
-    painter.setPen(toQColor(colors::SystemWindowText, pal));
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    // The background, then the one-pixel border as four filled strips, which the raster engine
+    // blits (a stroked rectangle costs many times more, and labels repaint at pointer moves).
+    const QRect r = rect();
+    painter.fillRect(r, toQColor(*state_.back, pal));
+    const QColor border = toQColor(colors::SystemWindowText, pal);
+    painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), border);
+    painter.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), border);
+    painter.fillRect(QRect(r.left(), r.top(), 1, r.height()), border);
+    painter.fillRect(QRect(r.right(), r.top(), 1, r.height()), border);
     if (!state_.caption->isEmpty()) {
         painter.setPen(toQColor(*state_.fore, pal));
         painter.drawText(rect().adjusted(1, 1, -1, -1), int(alignment_) | Qt::TextWordWrap,
