@@ -1,5 +1,6 @@
 #include "records/Ranking.h"
 
+#include "records/RecordsFile.h"
 #include "runtime/Conversions.h"
 
 std::optional<int> entryRow(const RecordsTable& table, double result) {
@@ -20,6 +21,7 @@ void enterResult(RecordsTable& table, int row, double result) {
 }
 
 QString nameForFile(QString typed) {
+    typed.truncate(kMaxRecordLineBytes); // one byte a character in the file
     typed.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     typed.replace(QLatin1Char('\r'), QLatin1Char(' '));
     typed.replace(QLatin1Char('\n'), QLatin1Char(' '));

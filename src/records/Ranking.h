@@ -12,5 +12,6 @@ std::optional<int> entryRow(const RecordsTable& table, double result);
 // left as the row had it. The moved scores are rewritten as the text of their numeric value.
 void enterResult(RecordsTable& table, int row, double result);
 
-// A name as it may stand in the file: one line.
+// A name as it may stand in the file: one line (a line break becomes a blank), no longer than a
+// line the file is read with.
 QString nameForFile(QString typed);

@@ -58,6 +58,7 @@ private Q_SLOTS:
     void closingWritesTheFile();
     void giveUpEntersTheResult();
     void giveUpThatDoesNotRank();
+    void hugeNameSurvivesTheFile();
     void giveUpTwiceWithoutClosingKeepsBoth();
     void missingFileStartsATable();
     void unreadableFileIsNeverReplaced();
@@ -199,6 +200,19 @@ void TestRecordsWindow::giveUpThatDoesNotRank() {
     QCOMPARE(dialogs_.prompts.size(), 1);
     QCOMPARE(cell(0, true), QStringLiteral("0"));
     QCOMPARE(cell(0, false), QString());
+    QCOMPARE(cell(1, false), QStringLiteral("a"));
+}
+
+void TestRecordsWindow::hugeNameSurvivesTheFile() {
+    dialogs_.answers = QStringList{QString(100000, u'ж') + QStringLiteral("\nend")};
+    GiveUp(dialogs_, QStringLiteral("5"));
+    const QString entered = cell(0, false);
+    QCOMPARE(entered.size(), 65536);
+    window()->close();
+    settle();
+    ShowRecords(dialogs_);
+    QCOMPARE(cell(0, false), entered);
+    QCOMPARE(cell(0, true), QStringLiteral("5"));
     QCOMPARE(cell(1, false), QStringLiteral("a"));
 }
 

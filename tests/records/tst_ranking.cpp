@@ -1,6 +1,7 @@
 // Where a result enters the records table, and how the rows below move.
 
 #include "records/Ranking.h"
+#include "records/RecordsFile.h"
 
 #include <QTest>
 
@@ -85,6 +86,8 @@ void TestRanking::namesMoveUnchanged() {
 void TestRanking::lineBreaksInNames() {
     QCOMPARE(nameForFile(QStringLiteral("a\r\nb\nc\rd")), QStringLiteral("a b c d"));
     QCOMPARE(nameForFile(QStringLiteral(" Петя ")), QStringLiteral(" Петя "));
+    // A pasted name of 100,000 characters keeps what a records file line can hold.
+    QCOMPARE(nameForFile(QString(100000, u'я')), QString(kMaxRecordLineBytes, u'я'));
 }
 
 QTEST_GUILESS_MAIN(TestRanking)
