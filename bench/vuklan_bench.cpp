@@ -293,7 +293,7 @@ int main(int argc, char** argv) {
                 std::string(24, '-').c_str());
     row("marking pass, rules only (ns per move)", ns("marking"), ns("marking_baseline"), "ns",
         "ratio <= 3");
-    row("pointer move through the window (us per move)", ns("window_move") / 1000,
+    row("pointer move through the window (us/move)", ns("window_move") / 1000,
         ns("window_move_baseline") / 1000, "us", "ratio <= 1.5, < 1000 us");
     row("start-up to first frame (ms, median of 15)", gameStart, bareStart, "ms", "ratio <= 1.3");
     row("  against a window with one line of text", gameStart, textStart, "ms", "(see the profile)");
