@@ -191,8 +191,8 @@ std::optional<Window> TestEndToEnd::findWindow(const QString& title) const {
             v[line.section(':', 0, 0).trimmed()] = line.section(':', 1).trimmed().toInt();
     if (v.value("Width") == 0)
         return std::nullopt;
-    return Window{id, QRect(v["Absolute upper-left X"], v["Absolute upper-left Y"], v["Width"],
-                            v["Height"])};
+    return Window{
+        id, QRect(v["Absolute upper-left X"], v["Absolute upper-left Y"], v["Width"], v["Height"])};
 }
 
 QList<QPoint> TestEndToEnd::blueCells(bool preview) const {

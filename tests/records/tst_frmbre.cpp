@@ -14,9 +14,6 @@
 #include <QTest>
 #include <QWindow>
 
-#include <csignal>
-#include <sys/resource.h>
-
 namespace {
 QList<QByteArray> tableLines(const QStringList& names, const QStringList& scores) {
     QList<QByteArray> lines;
@@ -254,17 +251,13 @@ void TestRecordsWindow::unreadableFileIsNeverReplaced() {
 void TestRecordsWindow::unwritableFileIsReported() {
     ShowRecords(dialogs_);
     window()->setName(0, QString(20000, u'ж'));
-    struct rlimit saved;
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 4096;
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-    QPointer<frmbre> closing = window();
-    closing->close();
-    QVERIFY(!window()); // unloaded at once
-    closing->close();   // a second close (at quitting, say) does not write again
-    setrlimit(RLIMIT_FSIZE, &saved);
+    {
+        const FileSizeLimit limit(4096);
+        QPointer<frmbre> closing = window();
+        closing->close();
+        QVERIFY(!window()); // unloaded at once
+        closing->close();   // a second close (at quitting, say) does not write again
+    }
     settle();
     QVERIFY(!window()); // the window closes all the same
     QCOMPARE(dialogs_.messages.size(), 1);

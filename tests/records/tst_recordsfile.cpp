@@ -6,9 +6,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-#include <sys/resource.h>
-
 Q_DECLARE_METATYPE(RecordsTable)
 
 namespace {
@@ -171,15 +168,11 @@ void TestRecordsFile::failedWriteKeepsOldFile() {
     QVERIFY(writeFile(path_, old));
     RecordsTable big;
     big.names[0] = QString(50000, u'я');
-    // A file size limit stops the write part way, as a full disk would.
-    struct rlimit saved;
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 8192;
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const RecordsWrite written = WriteRecords(path_, big);
-    setrlimit(RLIMIT_FSIZE, &saved);
+    RecordsWrite written;
+    {
+        const FileSizeLimit limit(8192);
+        written = WriteRecords(path_, big);
+    }
     QVERIFY(!written.ok);
     QVERIFY(!written.reason.isEmpty());
     QCOMPARE(readFile(path_), old);

@@ -1,5 +1,6 @@
 // The run-time services: conversions, the generator, Windows-1251 and bounded text files.
 
+#include "FileHelpers.h"
 #include "runtime/Colors.h"
 #include "runtime/Conversions.h"
 #include "runtime/Cp1251.h"
@@ -14,9 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
 #include <set>
-#include <sys/resource.h>
 #include <unistd.h>
 
 class TestRuntime : public QObject {
@@ -215,15 +214,8 @@ void TestRuntime::writeFailureKeepsOldFile() {
 
     WriteOutcome outcome;
     if (diskFull) {
-        // A file size limit stops the write part way, as a full disk would, for root too.
-        struct rlimit saved;
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
-        std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit small = saved;
-        small.rlim_cur = 4096;
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const FileSizeLimit limit(4096);
         outcome = writeLines(path, {QByteArray(100000, 'n')});
-        setrlimit(RLIMIT_FSIZE, &saved);
     } else {
         if (geteuid() == 0)
             QSKIP("folder permissions do not bind root");
