@@ -6,7 +6,7 @@
 namespace {
 QList<QByteArray> fileLines(const RecordsTable& table) {
     QList<QByteArray> lines;
-    lines.reserve(2 * kRecordRows);
+    lines.reserve(qsizetype(2) * kRecordRows);
     for (const QString& name : table.names)
         lines.append(encodeCp1251(name));
     for (const QString& score : table.scores)

@@ -14,7 +14,7 @@ struct RecordsRead {
 };
 
 // Longer than any name a player types; a longer line is cut there.
-inline constexpr qsizetype kMaxRecordLineBytes = 64 * 1024;
+inline constexpr qsizetype kMaxRecordLineBytes = qsizetype(64) * 1024;
 
 RecordsRead ReadRecords(const QString& path);
 // The same from an open device.

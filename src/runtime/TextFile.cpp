@@ -10,7 +10,7 @@ LinesRead readLines(QIODevice& device, int maxLines, qsizetype maxLineBytes) {
     LinesRead result;
     // Read in blocks and stop as soon as the lines are complete. The bytes of a line past the cut
     // are skipped, but only up to a budget, so a huge file without line ends is not read whole.
-    constexpr qsizetype kBlock = 64 * 1024;
+    constexpr qsizetype kBlock = qsizetype(64) * 1024;
     const qsizetype budget = qsizetype(maxLines) * (maxLineBytes + 2) + kBlock;
     qsizetype consumed = 0;
     QByteArray block(kBlock, Qt::Uninitialized);

@@ -4,8 +4,6 @@
 #include <QPolygon>
 #include <QStyleOptionComplex>
 
-FlatComboStyle::FlatComboStyle() : QProxyStyle() {}
-
 QRect FlatComboStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option,
                                      SubControl subControl, const QWidget* widget) const {
     if (control != CC_ComboBox)
