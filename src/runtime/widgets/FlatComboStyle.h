@@ -6,7 +6,6 @@
 
 class FlatComboStyle final : public QProxyStyle {
 public:
-
     QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option,
                          SubControl subControl, const QWidget* widget) const override;
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
