@@ -86,35 +86,35 @@ void frmvuk::buildControls() {
             addLabel(state.view(Control::Label2, j), previewCellRect(j), windowFont);
 
     const auto controls = mainWindowControls();
-    for (const ControlSpec& spec : controls) {
-        const QRect geometry = twipsRect(spec.left, spec.top, spec.width, spec.height);
-        const QFont font = designFont(spec.font);
+    for (const ControlSpec& design : controls) {
+        const QRect geometry = twipsRect(design.left, design.top, design.width, design.height);
+        const QFont font = designFont(design.font);
         QWidget* widget = nullptr;
-        switch (spec.kind) {
+        switch (design.kind) {
         case ControlKind::Label: {
             LabelView look{};
-            if (spec.bound) {
-                look = state.view(*spec.bound, spec.index);
+            if (design.bound) {
+                look = state.view(*design.bound, design.index);
             } else {
-                designLabels_.push_back({spec.back, spec.fore, spec.caption, true});
+                designLabels_.push_back({design.back, design.fore, design.caption, true});
                 look = designLabels_.back().view();
             }
             FormLabel* label = addLabel(look, geometry, font);
             widget = label;
-            if (spec.bound == Control::Label3) {
+            if (design.bound == Control::Label3) {
                 label3_ = label;
                 label->onMouseMove = [this] { Label3_MouseMove(form_.state); };
                 label->onClick = [this] { form_.Label3_Click(); };
-            } else if (spec.bound == Control::Label5) {
+            } else if (design.bound == Control::Label5) {
                 label5_ = label;
-            } else if (spec.bound == Control::Label7) {
+            } else if (design.bound == Control::Label7) {
                 label7_ = label;
-            } else if (spec.bound == Control::Label9) {
+            } else if (design.bound == Control::Label9) {
                 label9_ = label;
                 label->onMouseMove = [this] { Label9_MouseMove(form_.state); };
                 label->onClick = [this] { Label9_Click(); };
-            } else if (spec.bound == Control::Label8) {
-                const int k = spec.index;
+            } else if (design.bound == Control::Label8) {
+                const int k = design.index;
                 menu_[std::size_t(k)] = label;
                 label->onMouseMove = [this, k] { Label8_MouseMove(form_.state, k); };
                 label->onClick = [this, k] { Label8_Click(k); };
@@ -130,7 +130,7 @@ void frmvuk::buildControls() {
             // is not a pick.
             combo1_->setCompleter(nullptr);
             combo1_->setInsertPolicy(QComboBox::NoInsert);
-            combo1_->setEditText(spec.caption);
+            combo1_->setEditText(design.caption);
             auto* flat = new FlatComboStyle;
             flat->setParent(combo1_);
             combo1_->setStyle(flat);
@@ -153,7 +153,7 @@ void frmvuk::buildControls() {
             text2_->setFont(font);
             text2_->document()->setDocumentMargin(1);
             text2_->setPlainText(
-                QString(spec.caption).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+                QString(design.caption).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
             QTextCursor cursor(text2_->document());
             cursor.select(QTextCursor::Document);
             QTextBlockFormat centred;
@@ -164,18 +164,18 @@ void frmvuk::buildControls() {
             break;
         }
         }
-        widget->setObjectName(QString::fromLatin1(spec.name) + (spec.bound == Control::Label8
-                                                                    ? QString::number(spec.index)
-                                                                    : QString()));
+        widget->setObjectName(
+            QString::fromLatin1(design.name) +
+            (design.bound == Control::Label8 ? QString::number(design.index) : QString()));
         widget->setGeometry(geometry);
         widget->setFont(font);
-        if (spec.kind != ControlKind::Label) {
-            setColors(widget, spec.fore, spec.back);
+        if (design.kind != ControlKind::Label) {
+            setColors(widget, design.fore, design.back);
             // Pointer moves over a box belong to the box, not to the window behind it.
             widget->setAttribute(Qt::WA_NoMousePropagation);
         }
-        if (!spec.toolTip.isEmpty())
-            widget->setToolTip(spec.toolTip);
+        if (!design.toolTip.isEmpty())
+            widget->setToolTip(design.toolTip);
     }
     // The credits box comes first in the tab order and holds the focus at start.
     setTabOrder(text2_, combo1_);

@@ -197,9 +197,9 @@ void TestMainWindow::captionsFit() {
     QVERIFY2(!info.family().contains(QStringLiteral("DejaVu")), qPrintable(info.family()));
     // The caption as the label draws it: inside the border, wrapped at blanks.
     QString caption;
-    for (const auto& spec : mainWindowControls())
-        if (name == QLatin1String(spec.name) && spec.index == index)
-            caption = spec.bound ? state().label(*spec.bound, index).caption : spec.caption;
+    for (const auto& design : mainWindowControls())
+        if (name == QLatin1String(design.name) && design.index == index)
+            caption = design.bound ? state().label(*design.bound, index).caption : design.caption;
     const QRect inside = label->rect().adjusted(1, 1, -1, -1);
     const QFontMetrics metrics(label->font());
     const QRect needed =
