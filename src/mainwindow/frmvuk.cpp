@@ -10,7 +10,6 @@
 #include "runtime/widgets/FlatComboStyle.h"
 #include "runtime/widgets/FormLabel.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QComboBox>
 #include <QEvent>
 #include <QKeyEvent>
@@ -123,6 +122,7 @@ void frmvuk::buildControls() {
         }
         case ControlKind::ComboBox: {
             combo1_ = new QComboBox(this);
+            combo1_->setFont(font);
             combo1_->setEditable(true);
             combo1_->addItems(
                 {texts::LevelVeryEasy, texts::LevelEasy, texts::LevelHard, texts::LevelVeryHard});
@@ -168,7 +168,6 @@ void frmvuk::buildControls() {
             QString::fromLatin1(design.name) +
             (design.bound == Control::Label8 ? QString::number(design.index) : QString()));
         widget->setGeometry(geometry);
-        widget->setFont(font);
         if (design.kind != ControlKind::Label) {
             setColors(widget, design.fore, design.back);
             // Pointer moves over a box belong to the box, not to the window behind it.
