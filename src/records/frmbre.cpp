@@ -124,6 +124,8 @@ frmbre* openRecordsWindow(Dialogs& dialogs) {
 }
 
 void showWindow(frmbre* window) {
+    // An open window that was minimised comes back.
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();
     window->raise();
     window->activateWindow();
