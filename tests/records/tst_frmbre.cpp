@@ -133,8 +133,11 @@ void TestRecordsWindow::reopeningUsesTheSameWindowAndKeepsAnEntry() {
     QCOMPARE(recordsWindows(), 1);
     QCOMPARE(cell(2, false), QStringLiteral("Петя"));
 
-    // Opening it again first stores what was entered, then reads the file back into it.
+    // Opening it again first stores what was entered, then reads the file back into it; a
+    // minimised window comes back.
+    first->showMinimized();
     ShowRecords(dialogs_);
+    QVERIFY(!(first->windowState() & Qt::WindowMinimized));
     QCOMPARE(window(), first);
     QCOMPARE(recordsWindows(), 1);
     QCOMPARE(cell(2, false), QStringLiteral("Петя"));
