@@ -225,6 +225,23 @@ void TestEndToEnd::windowAsDesigned() {
     QCOMPARE(normalised(preview).begin()->first, 0);
     // The credits box, light grey, at the bottom.
     QCOMPARE(pixel(QPoint(20, 310)), QColor(0xE0, 0xE0, 0xE0));
+
+    // The controls' borders at their designed places, with the picture just outside them.
+    const QPoint borders[] = {
+        {238, 14},  {322, 14},  // preview caption
+        {238, 126}, {301, 140}, // skip label, skips-left counter
+        {250, 154}, {322, 174}, // difficulty box
+        {250, 175}, {250, 196}, {250, 217}, {250, 238}, {250, 259}, // menu labels
+        {14, 238},  {119, 245}, {161, 245}, {224, 259}, // remaining caption, counter, give-up
+        {14, 266},  {322, 312},                         // credits box
+    };
+    for (QPoint p : borders)
+        QVERIFY2(pixel(p).lightness() < 60,
+                 qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
+    const QPoint outside[] = {{237, 20}, {324, 100}, {13, 245},  {226, 245},
+                              {20, 263}, {13, 300},  {330, 250}, {120, 232}};
+    for (QPoint p : outside)
+        QVERIFY2(isPicture(pixel(p)), qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
 }
 
 void TestEndToEnd::markTurnAndPlace() {
