@@ -97,6 +97,7 @@ private Q_SLOTS:
     void markTurnAndPlace();
     void menuHighlight();
     void helpBox();
+    void newGameSkipAndExit();
     void recordsOpenAndClose();
     void giveUpWithACyrillicName();
     void endingFromOutsideWritesRecords_data();
@@ -297,6 +298,35 @@ void TestEndToEnd::helpBox() {
     xdotool({"key", "Return"});
     QVERIFY(waitFor([&] { return !findWindow(QStringLiteral("^Vuklan$")); }));
     QCOMPARE(game_.state(), QProcess::Running);
+}
+
+void TestEndToEnd::newGameSkipAndExit() {
+    // Place a piece, then "Новая игра" closes the field again.
+    moveTo(squareCentre(44));
+    QVERIFY(waitFor([&] { return !blueCells(false).isEmpty(); }));
+    const QPoint placed = blueCells(false).first();
+    xdotool({"click", "1"});
+    QVERIFY(waitFor([&] { return isPicture(pixel(squareCentre(placed.y() * 10 + placed.x()))); }));
+    clickAt(menuCentre(0));
+    QVERIFY(waitFor([&] { return !isPicture(pixel(squareCentre(placed.y() * 10 + placed.x()))); }));
+
+    // Three skips change the skips-left counter; a fourth does not.
+    const QRect counter(main_.geometry.topLeft() + QPoint(302, 127), QSize(20, 27));
+    auto counterShot = [&] { return shot().copy(counter); };
+    QImage before = counterShot();
+    for (int skip = 0; skip < 3; ++skip) {
+        clickAt(kSkip);
+        QVERIFY(waitFor([&] { return counterShot() != before; }));
+        before = counterShot();
+    }
+    clickAt(kSkip);
+    QTest::qWait(300);
+    QCOMPARE(counterShot(), before);
+
+    // "Выход" ends the game.
+    clickAt(menuCentre(3));
+    QVERIFY(game_.waitForFinished(5000));
+    QCOMPARE(game_.exitCode(), 0);
 }
 
 void TestEndToEnd::recordsOpenAndClose() {
