@@ -412,7 +412,7 @@ void TestMainWindow::difficultyBox() {
 
     // A pick by the arrow keys, and one from the open list, is a Click.
     box->setFocus();
-    QTest::keyClick(box, Qt::Key_Down);
+    QTest::keyClick(box->lineEdit(), Qt::Key_Down); // where the keys go when it has the focus
     QCOMPARE(dialogs_.messages, QStringList{texts::LevelMessage});
     box->showPopup();
     QAbstractItemView* list = box->view();
