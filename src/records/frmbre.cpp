@@ -33,10 +33,12 @@ frmbre::frmbre(Dialogs& dialogs) : dialogs_(dialogs) {
     const Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
     for (int row = 0; row < kRecordRows; ++row) {
         const int top = 105 + 315 * row;
-        nameCells_[std::size_t(row)] = new FormLabel(
-            this, label2_[std::size_t(row)].view(), twipsRect(105, top, 2955, 330), font, alignment);
-        scoreCells_[std::size_t(row)] = new FormLabel(
-            this, label1_[std::size_t(row)].view(), twipsRect(3045, top, 1170, 330), font, alignment);
+        nameCells_[std::size_t(row)] =
+            new FormLabel(this, label2_[std::size_t(row)].view(), twipsRect(105, top, 2955, 330),
+                          font, alignment);
+        scoreCells_[std::size_t(row)] =
+            new FormLabel(this, label1_[std::size_t(row)].view(), twipsRect(3045, top, 1170, 330),
+                          font, alignment);
     }
     command1_ = new QPushButton(texts::Ok, this);
     command1_->setGeometry(twipsRect(1365, 3360, 1800, 435));
@@ -142,7 +144,8 @@ void GiveUp(Dialogs& dialogs, const QString& remainingCaption) {
     QPointer<frmbre> window = openRecordsWindow(dialogs);
     showWindow(window);
     window->readRecords();
-    if (!window)
+    // Nothing entered into a table whose file could not be read would be kept: ask no name.
+    if (!window || !window->fileReadable())
         return;
     const double result = rtcR8ValFromBstr(remainingCaption);
     RecordsTable table = window->table();

@@ -31,6 +31,8 @@ public:
     void readRecords();
     // Stores the cells in the records file, unless the file could not be read.
     void writeRecords();
+    // Whether the last reading found the file readable (or missing): what is entered can be kept.
+    bool fileReadable() const { return fileReadable_; }
 
     QPushButton* okButton() const { return command1_; }
 

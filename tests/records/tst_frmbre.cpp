@@ -245,10 +245,14 @@ void TestRecordsWindow::unreadableFileIsNeverReplaced() {
     ShowRecords(dialogs_);
     QCOMPARE(dialogs_.messages.size(), 1);
     QVERIFY(dialogs_.messages[0].contains(texts::RecordsFileName));
+    // A give-up says so again, and asks no name that could not be kept.
+    GiveUp(dialogs_, QStringLiteral("3"));
+    QCOMPARE(dialogs_.messages.size(), 2);
+    QCOMPARE(dialogs_.prompts, QStringList{});
     window()->close();
     settle();
     QVERIFY(QFileInfo(texts::RecordsFileName).isDir());
-    QCOMPARE(dialogs_.messages.size(), 1); // nothing was tried on it
+    QCOMPARE(dialogs_.messages.size(), 2); // nothing was tried on it
 }
 
 void TestRecordsWindow::unwritableFileIsReported() {
