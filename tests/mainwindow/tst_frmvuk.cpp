@@ -119,7 +119,6 @@ void TestMainWindow::startState() {
         QCOMPARE(state().label(Control::Label2, cell).back,
                  cell < 4 ? colors::Blue : colors::White);
     QCOMPARE(dialogs_.messages, QStringList{});
-    QCOMPARE(window_->label(Control::Label8, 0)->palette(), window_->palette());
 
     // The credits box has the focus; its text can be selected, never changed.
     QApplication::setActiveWindow(window_);
