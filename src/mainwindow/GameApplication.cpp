@@ -21,6 +21,8 @@ GameApplication::GameApplication() {
     installFontSubstitutes();
     QApplication::setFont(designFont(FontId::Window));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/vuklan.png")));
+    // Lets the desktop match the windows with the menu entry (on Wayland, their app id).
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.vuklan.Vuklan"));
 
     translator_ = new QTranslator(this);
     if (translator_->load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
