@@ -13,9 +13,7 @@ QList<QByteArray> fileLines(const RecordsTable& table) {
         lines.append(encodeCp1251(score));
     return lines;
 }
-} // namespace
 
-namespace {
 RecordsRead recordsFromLines(const LinesRead& read) {
     RecordsRead result;
     result.table = RecordsTable::startTable();
@@ -50,10 +48,7 @@ RecordsRead readRecords(QIODevice& device) {
 }
 
 QByteArray recordsFileBytes(const RecordsTable& table) {
-    QByteArray bytes;
-    for (const QByteArray& line : fileLines(table))
-        bytes += line + "\r\n";
-    return bytes;
+    return linesWithCrLf(fileLines(table));
 }
 
 RecordsWrite WriteRecords(const QString& path, const RecordsTable& table) {

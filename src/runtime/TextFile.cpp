@@ -76,6 +76,15 @@ LinesRead readLines(const QString& path, int maxLines, qsizetype maxLineBytes) {
     return result;
 }
 
+QByteArray linesWithCrLf(const QList<QByteArray>& lines) {
+    QByteArray content;
+    for (const QByteArray& line : lines) {
+        content += line;
+        content += "\r\n";
+    }
+    return content;
+}
+
 WriteOutcome writeLines(const QString& path, const QList<QByteArray>& lines) {
     WriteOutcome outcome;
     QSaveFile file(path);
@@ -84,11 +93,7 @@ WriteOutcome writeLines(const QString& path, const QList<QByteArray>& lines) {
         outcome.reason = fileErrorReason(file);
         return outcome;
     }
-    QByteArray content;
-    for (const QByteArray& line : lines) {
-        content += line;
-        content += "\r\n";
-    }
+    const QByteArray content = linesWithCrLf(lines);
     if (file.write(content) != content.size() || !file.commit()) {
         outcome.ok = false;
         outcome.reason = fileErrorReason(file);

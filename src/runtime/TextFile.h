@@ -25,6 +25,9 @@ struct WriteOutcome {
     QString reason;
 };
 
+// The lines, each followed by CR LF.
+QByteArray linesWithCrLf(const QList<QByteArray>& lines);
+
 // Replaces the file whole with the given lines, each followed by CR LF. The new content is written
 // beside the file and renamed over it, so a failure leaves the old file as it was.
 WriteOutcome writeLines(const QString& path, const QList<QByteArray>& lines);
