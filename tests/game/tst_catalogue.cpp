@@ -29,8 +29,6 @@ QList<QPoint> normalised(QList<QPoint> cells) {
         p -= QPoint(left, top);
     return sorted(cells);
 }
-
-const std::set<int> kDealable = {0, 1, 2, 3, 4, 5, 11, 19, 20};
 } // namespace
 
 class TestCatalogue : public QObject {
@@ -112,13 +110,13 @@ void TestCatalogue::dealGivesOnlyDealableKindsEvenly() {
         form.DealPiece();
         ++counts[form.state.pieceKind];
     }
-    QCOMPARE(counts.size(), kDealable.size());
+    QCOMPARE(counts.size(), kDealableKinds.size());
     for (auto [kind, count] : counts) {
-        QVERIFY2(kDealable.count(kind), qPrintable(QString::number(kind)));
+        QVERIFY2(kDealableKinds.count(kind), qPrintable(QString::number(kind)));
         QVERIFY2(std::abs(count - deals / 9) < deals / 9 / 20, qPrintable(QString::number(count)));
     }
     for (int kind = 0; kind < kPieceKinds; ++kind)
-        QCOMPARE(kPieceCatalogue[std::size_t(kind)].dealt, kDealable.count(kind) == 1);
+        QCOMPARE(kPieceCatalogue[std::size_t(kind)].dealt, kDealableKinds.count(kind) == 1);
 }
 
 void TestCatalogue::dealReseedsOnceAndRejectsAsDrawn() {

@@ -8,22 +8,9 @@
 #include <QTest>
 
 namespace {
-// Where a piece of this kind pointed at this square would lie, by rows and columns; empty when
-// any of its squares is off the field or open.
+// The independent placement check, on this state's field.
 QList<int> fittingSquares(const MainFormState& state, int kind, int pointed) {
-    QList<int> squares;
-    for (QPoint step : shapeSteps(kind)) {
-        const int column = pointed % 10 + step.x();
-        const int row = pointed / 10 + step.y();
-        if (column < 0 || column > 9 || row < 0 || row > 9)
-            return {};
-        const int square = row * 10 + column;
-        if (!state.squareClosed(square))
-            return {};
-        squares << square;
-    }
-    std::sort(squares.begin(), squares.end());
-    return squares;
+    return ::fittingSquares(kind, pointed, [&](int square) { return state.squareClosed(square); });
 }
 
 QList<int> markedSquares(const MainFormState& state) {

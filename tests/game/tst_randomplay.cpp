@@ -11,26 +11,10 @@
 
 #include <QTest>
 
-#include <set>
-
 namespace {
-const std::set<int> kDealable = {0, 1, 2, 3, 4, 5, 11, 19, 20};
-
 const QStringList kLevelTexts = {
     texts::LevelVeryEasy,    texts::LevelEasy,          texts::LevelHard, texts::LevelVeryHard,
     QStringLiteral("Легко"), QStringLiteral("сложно "), QString()};
-
-std::set<int> fitting(const MainFormState& state, int kind, int pointed) {
-    std::set<int> squares;
-    for (QPoint step : shapeSteps(kind)) {
-        const int column = pointed % 10 + step.x(), row = pointed / 10 + step.y();
-        if (column < 0 || column > 9 || row < 0 || row > 9 ||
-            !state.squareClosed(row * 10 + column))
-            return {};
-        squares.insert(row * 10 + column);
-    }
-    return squares;
-}
 
 struct Snapshot {
     std::array<VbColor, kSquares> colors;
@@ -127,19 +111,21 @@ void TestRandomPlay::rules() {
         QCOMPARE(state.label(Control::Label7).caption, numberToText(form.CountClosed()));
         QVERIFY(state.pieceKind >= 0 && state.pieceKind < kPieceKinds);
         if (game.reseeds() > reseeds)
-            QVERIFY(kDealable.count(state.pieceKind));
+            QVERIFY(kDealableKinds.count(state.pieceKind));
 
         // Only the marking pass changes colours; after it the marks are the piece where it fits.
         const Snapshot after(state);
         if (what == QLatin1String("move") && pointed >= 0) {
-            std::set<int> marked;
+            QList<int> marked;
             for (int i = 0; i < kSquares; ++i) {
                 QVERIFY(after.colors[std::size_t(i)] == colors::Blue ||
                         after.colors[std::size_t(i)] == colors::White);
                 if (after.colors[std::size_t(i)] == colors::Blue)
-                    marked.insert(i);
+                    marked << i;
             }
-            QVERIFY(marked == fitting(state, state.pieceKind, pointed));
+            QVERIFY(marked == fittingSquares(state.pieceKind, pointed, [&](int square) {
+                        return state.squareClosed(square);
+                    }));
         } else {
             QVERIFY(after.colors == before.colors);
         }

@@ -10,6 +10,7 @@
 #include "runtime/widgets/FormLabel.h"
 #include "ScriptedDialogs.h"
 #include "ScriptedRandom.h"
+#include "WidgetHelpers.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -27,11 +28,6 @@ namespace {
 void typeText(QWidget* widget, const QString& text) {
     for (QChar c : text)
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
-void settle() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
 }
 } // namespace
 

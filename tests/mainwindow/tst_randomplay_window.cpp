@@ -10,6 +10,8 @@
 #include "runtime/widgets/FormLabel.h"
 #include "ScriptedDialogs.h"
 #include "ScriptedRandom.h"
+#include "Shapes.h"
+#include "WidgetHelpers.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -17,8 +19,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
-
-#include <set>
 
 class TestRandomPlayWindow : public QObject {
     Q_OBJECT
@@ -43,7 +43,6 @@ void TestRandomPlayWindow::pointerEverywhere() {
     const MainFormState& state = window->form().state;
     const QRect combo = window->combo1()->geometry();
     const QRect exit = window->control("Label8", 3)->geometry();
-    const std::set<int> dealable = {0, 1, 2, 3, 4, 5, 11, 19, 20};
     const QStringList levels = {texts::LevelVeryEasy, texts::LevelEasy, texts::LevelHard,
                                 texts::LevelVeryHard, QStringLiteral("абв")};
     auto pick = [&](int n) { return int(events.rtcRandomNext() * n); };
@@ -80,7 +79,7 @@ void TestRandomPlayWindow::pointerEverywhere() {
         QCOMPARE(state.label(Control::Label7).caption, numberToText(window->form().CountClosed()));
         QVERIFY(state.pieceKind >= 0 && state.pieceKind < kPieceKinds);
         if (game.reseeds() > reseeds)
-            QVERIFY(dealable.count(state.pieceKind));
+            QVERIFY(kDealableKinds.count(state.pieceKind));
         placements += state.label(Control::Label7).caption != counter;
         done = n + 1;
         const double skips = rtcR8ValFromBstr(state.label(Control::Label5).caption);
@@ -113,7 +112,7 @@ void TestRandomPlayWindow::pointerEverywhere() {
     delete window;
     if (frmbre* records = frmbre::loaded())
         records->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    settle();
     QDir::setCurrent(previous);
 }
 

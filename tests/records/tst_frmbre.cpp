@@ -5,6 +5,7 @@
 #include "runtime/Texts.h"
 #include "runtime/widgets/FormLabel.h"
 #include "ScriptedDialogs.h"
+#include "WidgetHelpers.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,12 +34,6 @@ int recordsWindows() {
     for (QWidget* w : QApplication::topLevelWidgets())
         count += dynamic_cast<frmbre*>(w) != nullptr;
     return count;
-}
-
-// Lets deferred deletions run.
-void settle() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
 }
 } // namespace
 

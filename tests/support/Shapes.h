@@ -7,7 +7,9 @@
 #include <QPoint>
 #include <QString>
 
+#include <algorithm>
 #include <array>
+#include <set>
 
 inline const std::array<const char*, 21> kShapePictures = {
     "OXXX",
@@ -49,4 +51,22 @@ inline QList<QPoint> shapeSteps(int kind) {
     for (QPoint& cell : cells)
         cell -= origin;
     return cells;
+}
+
+// The kinds the deal gives, as the design lists them.
+inline const std::set<int> kDealableKinds = {0, 1, 2, 3, 4, 5, 11, 19, 20};
+
+// Where a piece of this kind pointed at this square would lie, by rows and columns, sorted;
+// empty when any of its squares is off the field or not closed.
+template <typename Closed> QList<int> fittingSquares(int kind, int pointed, Closed closed) {
+    QList<int> squares;
+    for (QPoint step : shapeSteps(kind)) {
+        const int column = pointed % 10 + step.x();
+        const int row = pointed / 10 + step.y();
+        if (column < 0 || column > 9 || row < 0 || row > 9 || !closed(row * 10 + column))
+            return {};
+        squares << row * 10 + column;
+    }
+    std::sort(squares.begin(), squares.end());
+    return squares;
 }

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QEvent>
+
+// Lets deferred deletions run (a closed window with WA_DeleteOnClose is gone afterwards).
+inline void settle() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
