@@ -64,7 +64,7 @@ void markingPass(benchmark::State& state) {
         k = PieceKindValue(random.rtcRandomNext() * kPieceKinds);
     std::size_t i = 0;
     for (auto _ : state) {
-        form.state.pieceKind = kinds[i];
+        form.state.PieceKind = kinds[i];
         form.Label1_MouseMove(std::int16_t(squares[i]));
         i = (i + 1) & 4095;
     }

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     QBuffer input(&bytes);
     input.open(QIODevice::ReadOnly);
-    const RecordsRead read = readRecords(input);
+    const RecordsRead read = readRecordsFrom(input);
     if (read.status != RecordsRead::Status::Ok)
         std::abort();
 
@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     QBuffer again(&written);
     again.open(QIODevice::ReadOnly);
-    const RecordsRead reread = readRecords(again);
+    const RecordsRead reread = readRecordsFrom(again);
     if (!(reread.table == read.table))
         std::abort();
     return 0;

@@ -6,14 +6,14 @@ void MainForm::DealPiece() {
     // Draw until a dealable kind comes. PieceKind takes every draw; nothing runs in between, so
     // no one sees a rejected kind.
     do {
-        state.pieceKind = PieceKindValue(random_.rtcRandomNext() * kPieceKinds);
-    } while ((state.pieceKind > 5 && state.pieceKind < 11) ||
-             (state.pieceKind > 11 && state.pieceKind < 19));
+        state.PieceKind = PieceKindValue(random_.rtcRandomNext() * kPieceKinds);
+    } while ((state.PieceKind > 5 && state.PieceKind < 11) ||
+             (state.PieceKind > 11 && state.PieceKind < 19));
 }
 
 void MainForm::Tecdet() {
     for (int cell = 0; cell < kPreviewCells; ++cell)
         state.setBackColor(Control::Label2, cell, colors::White);
-    for (int cell : pieceKind(state.pieceKind).preview())
+    for (int cell : pieceInfo(state.PieceKind).preview())
         state.setBackColor(Control::Label2, cell, colors::Blue);
 }

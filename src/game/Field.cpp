@@ -7,7 +7,7 @@ void MainForm::Label1_MouseMove(std::int16_t index) {
     // The pass paints every square white and then the piece blue where it fits. Nothing can see
     // the field in between, so it first works out which squares end up blue and then paints the
     // field once: only squares whose colour really changes are touched, at every pointer move.
-    const auto offsets = pieceKind(state.pieceKind).fieldOffsets();
+    const auto offsets = pieceInfo(state.PieceKind).fieldOffsets();
     std::array<int, 5> squares{};
     std::size_t marked = offsets.size();
     for (std::size_t n = 0; n < offsets.size(); ++n) {
@@ -37,12 +37,12 @@ void MainForm::Label1_MouseMove(std::int16_t index) {
 
 void MainForm::Label1_MouseDown(std::int16_t button) {
     if (button == mouse_button::Right) {
-        state.pieceKind = turnedKind(state.pieceKind);
+        state.PieceKind = turnedKind(state.PieceKind);
     } else if (button == mouse_button::Left) {
         bool placed = false;
         for (int square = 0; square < kSquares; ++square) {
             if (state.squareColor(square) == colors::Blue) {
-                state.setVisible(Control::Label1, square, false);
+                state.openSquare(square);
                 placed = true;
             }
         }

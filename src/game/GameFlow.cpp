@@ -4,7 +4,12 @@
 #include "runtime/Random.h"
 #include "runtime/Texts.h"
 
-MainForm::MainForm(RandomSource& random, Dialogs& dialogs) : random_(random), dialogs_(dialogs) {}
+MainForm::MainForm(RandomSource& random, Dialogs& dialogs, MainFormWindows* windows)
+    : random_(random), dialogs_(dialogs), windows_(windows) {}
+
+double MainForm::captionNumber(Control counter) const {
+    return textToNumber(state.label(counter).caption);
+}
 
 void MainForm::setLabel7Caption(const QString& caption) {
     if (state.setCaption(Control::Label7, 0, caption))
@@ -13,12 +18,12 @@ void MainForm::setLabel7Caption(const QString& caption) {
 
 void MainForm::openRandomSquares(int draws) {
     for (int n = 0; n < draws; ++n)
-        state.setVisible(Control::Label1, int(random_.rtcRandomNext() * kSquares), false);
+        state.openSquare(int(random_.rtcRandomNext() * kSquares));
 }
 
 void MainForm::NewGame() {
     for (int square = 0; square < kSquares; ++square)
-        state.setVisible(Control::Label1, square, true);
+        state.closeSquare(square);
     // Exact comparisons: any other text, however close, opens nothing.
     if (state.combo1Text == texts::LevelEasy)
         openRandomSquares(21);
@@ -33,16 +38,15 @@ void MainForm::NewGame() {
 }
 
 void MainForm::Label3_Click() {
-    if (!(rtcR8ValFromBstr(state.label(Control::Label5).caption) > 0))
+    if (!(captionNumber(Control::Label5) > 0))
         return;
-    state.setCaption(Control::Label5, 0,
-                     numberToText(rtcR8ValFromBstr(state.label(Control::Label5).caption) - 1));
+    state.setCaption(Control::Label5, 0, numberToText(captionNumber(Control::Label5) - 1));
     DealPiece();
     Tecdet();
 }
 
 void MainForm::Label7_Change() {
-    if (rtcR8ValFromBstr(state.label(Control::Label7).caption) == 0)
+    if (captionNumber(Control::Label7) == 0)
         dialogs_.rtcMsgBox(texts::AllOpenMessage);
 }
 

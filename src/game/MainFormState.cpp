@@ -109,14 +109,12 @@ bool MainFormState::setForeColor(Control control, int index, VbColor color) {
     return true;
 }
 
-bool MainFormState::setVisible(Control control, int index, bool visible) {
-    bool& shown = control == Control::Label1 ? squareClosed_.at(std::size_t(index))
-                                             : mutableLabel(control, index).visible;
-    if (shown == visible)
-        return false;
-    shown = visible;
-    changed(control, index);
-    return true;
+void MainFormState::setSquareClosed(int index, bool closed) {
+    bool& shown = squareClosed_.at(std::size_t(index));
+    if (shown == closed)
+        return;
+    shown = closed;
+    changed(Control::Label1, index);
 }
 
 bool MainFormState::setCaption(Control control, int index, const QString& caption) {

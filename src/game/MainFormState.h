@@ -12,7 +12,15 @@
 #include <span>
 
 // The controls whose properties the game changes, named as in the window's design.
-enum class Control { Label1, Label2, Label3, Label5, Label7, Label8, Label9 };
+enum class Control {
+    Label1, // a square of the field, 0..99
+    Label2, // a cell of the preview grid of the current piece, 0..15
+    Label3, // the skip label "Пропустить деталь"
+    Label5, // the skips-left counter
+    Label7, // the remaining counter, the number of closed squares
+    Label8, // a menu label, 0..3: new game, help, records, exit
+    Label9, // the give-up label "Сдаюсь"
+};
 
 class StateObserver {
 public:
@@ -36,20 +44,23 @@ public:
     LabelView view(Control control, int index = 0) const;
 
     // Each setter tells the observer only when the value really changes, and says whether it did.
-    // The squares have only a colour and a visibility.
+    // The squares have only a colour, and being open or closed.
     bool setBackColor(Control control, int index, VbColor color);
     bool setForeColor(Control control, int index, VbColor color);
-    bool setVisible(Control control, int index, bool visible);
     bool setCaption(Control control, int index, const QString& caption);
 
-    // Field squares: closed (shown) or open (hidden), and their colour.
+    // Field squares: closed (shown) or open (hidden), and their colour. Opening or closing a
+    // square leaves its colour as it is.
     bool squareClosed(int index) const { return squareClosed_[std::size_t(index)]; }
+    void openSquare(int index) { setSquareClosed(index, false); }
+    void closeSquare(int index) { setSquareClosed(index, true); }
     VbColor squareColor(int index) const { return squareColor_[std::size_t(index)]; }
     // Paints every square white but the given ones, which it paints blue: what a marking pass
     // leaves. The observer hears only of the squares whose colour changed.
     void markSquares(std::span<const int> marked);
 
-    PieceKindValue pieceKind = 0;
+    // The kind of the current piece.
+    PieceKindValue PieceKind = 0;
 
     // The text of the difficulty box, as the player left it.
     QString combo1Text;
@@ -62,6 +73,7 @@ private:
     }
 
     void noteColor(int square);
+    void setSquareClosed(int index, bool closed);
 
     std::array<VbColor, kSquares> squareColor_;
     std::array<bool, kSquares> squareClosed_;

@@ -5,7 +5,7 @@
 namespace {
 constexpr bool catalogueIsConsistent() {
     for (int kind = 0; kind < kPieceKinds; ++kind) {
-        const PieceKindInfo& info = kPieceCatalogue[std::size_t(kind)];
+        const PieceInfo& info = kPieceCatalogue[std::size_t(kind)];
         if (info.offsets[0] != 0 || info.size < 1 || info.size > 5)
             return false;
         int current = kind;

@@ -9,7 +9,7 @@
 
 using PieceKindValue = std::int16_t;
 
-struct PieceKindInfo {
+struct PieceInfo {
     std::array<std::int8_t, 5> offsets;
     std::array<std::int8_t, 5> previewCells; // cells of the 4 x 4 preview grid, painting order
     std::uint8_t size;                       // how many of the entries above are used
@@ -24,7 +24,7 @@ inline constexpr int kPieceKinds = 21;
 inline constexpr int kNoSuccessor = -1;
 
 // clang-format off
-inline constexpr std::array<PieceKindInfo, kPieceKinds> kPieceCatalogue{{
+inline constexpr std::array<PieceInfo, kPieceKinds> kPieceCatalogue{{
     /*  0 OXXX              */ {{0, 1, 2, 3, 0},      {0, 1, 2, 3, 0}, 4,  9, true},
     /*  1 X.. / OXX         */ {{0, 1, 2, -10, 0},    {4, 5, 6, 0, 0}, 4, 12, true},
     /*  2 OX / XX           */ {{0, 1, 10, 11, 0},    {0, 1, 4, 5, 0}, 4, kNoSuccessor, true},
@@ -49,12 +49,13 @@ inline constexpr std::array<PieceKindInfo, kPieceKinds> kPieceCatalogue{{
 }};
 // clang-format on
 
-inline const PieceKindInfo& pieceKind(PieceKindValue kind) {
+// The catalogue's entry for a kind.
+inline const PieceInfo& pieceInfo(PieceKindValue kind) {
     return kPieceCatalogue[std::size_t(kind)];
 }
 
 // The kind a right click turns this one into.
 inline PieceKindValue turnedKind(PieceKindValue kind) {
-    const int next = pieceKind(kind).successor;
+    const int next = pieceInfo(kind).successor;
     return next == kNoSuccessor ? kind : PieceKindValue(next);
 }

@@ -36,6 +36,6 @@ GameApplication::GameApplication() {
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, &closeRecordsWindow);
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp, [] {
         if (frmbre* window = frmbre::loaded())
-            window->writeRecords();
+            window->form().WriteRecords();
     });
 }

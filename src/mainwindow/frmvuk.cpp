@@ -1,7 +1,6 @@
 #include "mainwindow/frmvuk.h"
 
 #include "mainwindow/ControlTable.h"
-#include "mainwindow/PointerFeedback.h"
 #include "records/frmbre.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Picture.h"
@@ -45,7 +44,8 @@ void setColors(QWidget* widget, VbColor fore, VbColor back) {
 }
 } // namespace
 
-frmvuk::frmvuk(RandomSource& random, Dialogs& dialogs) : dialogs_(dialogs), form_(random, dialogs) {
+frmvuk::frmvuk(RandomSource& random, Dialogs& dialogs)
+    : dialogs_(dialogs), form_(random, dialogs, this) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(texts::MainCaption);
     resize(kClientWidth, kClientHeight);
@@ -69,105 +69,34 @@ FormLabel* frmvuk::addLabel(LabelView state, const QRect& geometry, const QFont&
 }
 
 void frmvuk::buildControls() {
-    MainFormState& state = form_.state;
+    const MainFormState& state = form_.state;
     const QFont windowFont = designFont(FontId::Window);
     setFont(windowFont);
 
-    for (int i = 0; i < kSquares; ++i) {
-        FormLabel* square = addLabel(state.view(Control::Label1, i), squareRect(i), windowFont);
-        const auto index = std::int16_t(i);
-        square->onMouseMove = [this, index] { form_.Label1_MouseMove(index); };
-        square->onMouseDown = [this](Qt::MouseButton button) { Label1_MouseDown(button); };
-        squares_[std::size_t(i)] = square;
-    }
+    // Each control from its design: the two grids, then the table's rows.
+    for (int i = 0; i < kSquares; ++i)
+        squares_[std::size_t(i)] =
+            addLabel(state.view(Control::Label1, i), squareRect(i), windowFont);
     for (int j = 0; j < kPreviewCells; ++j)
         preview_[std::size_t(j)] =
             addLabel(state.view(Control::Label2, j), previewCellRect(j), windowFont);
-
-    const auto controls = mainWindowControls();
-    for (const ControlSpec& design : controls) {
-        const QRect geometry = twipsRect(design.left, design.top, design.width, design.height);
-        const QFont font = designFont(design.font);
+    for (const ControlSpec& design : mainWindowControls()) {
         QWidget* widget = nullptr;
         switch (design.kind) {
-        case ControlKind::Label: {
-            LabelView look{};
-            if (design.bound) {
-                look = state.view(*design.bound, design.index);
-            } else {
-                designLabels_.push_back({design.back, design.fore, design.caption, true});
-                look = designLabels_.back().view();
-            }
-            FormLabel* label = addLabel(look, geometry, font);
-            widget = label;
-            if (design.bound == Control::Label3) {
-                label3_ = label;
-                label->onMouseMove = [this] { Label3_MouseMove(form_.state); };
-                label->onClick = [this] { form_.Label3_Click(); };
-            } else if (design.bound == Control::Label5) {
-                label5_ = label;
-            } else if (design.bound == Control::Label7) {
-                label7_ = label;
-            } else if (design.bound == Control::Label9) {
-                label9_ = label;
-                label->onMouseMove = [this] { Label9_MouseMove(form_.state); };
-                label->onClick = [this] { Label9_Click(); };
-            } else if (design.bound == Control::Label8) {
-                const int k = design.index;
-                menu_[std::size_t(k)] = label;
-                label->onMouseMove = [this, k] { Label8_MouseMove(form_.state, k); };
-                label->onClick = [this, k] { Label8_Click(k); };
-            }
+        case ControlKind::Label:
+            widget = makeLabel(design);
             break;
-        }
-        case ControlKind::ComboBox: {
-            combo1_ = new QComboBox(this);
-            combo1_->setFont(font);
-            combo1_->setEditable(true);
-            combo1_->addItems(
-                {texts::LevelVeryEasy, texts::LevelEasy, texts::LevelHard, texts::LevelVeryHard});
-            // A typed text stays as typed: no completion, never added to the list, and Return
-            // is not a pick.
-            combo1_->setCompleter(nullptr);
-            combo1_->setInsertPolicy(QComboBox::NoInsert);
-            combo1_->setEditText(design.caption);
-            auto* flat = new FlatComboStyle;
-            flat->setParent(combo1_);
-            combo1_->setStyle(flat);
-            combo1_->lineEdit()->installEventFilter(this);
-            connect(combo1_, &QComboBox::editTextChanged, this,
-                    [this](const QString& text) { form_.state.combo1Text = text; });
-            connect(combo1_, &QComboBox::activated, this, [this] { form_.Combo1_Click(); });
-            widget = combo1_;
+        case ControlKind::ComboBox:
+            widget = combo1_ = makeComboBox(design);
             break;
-        }
-        case ControlKind::TextBox: {
-            text2_ = new QTextEdit(this);
-            text2_->setReadOnly(true);
-            text2_->setTextInteractionFlags(Qt::TextSelectableByMouse |
-                                            Qt::TextSelectableByKeyboard);
-            text2_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            text2_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            text2_->setFrameStyle(QFrame::Box | QFrame::Plain);
-            text2_->setLineWidth(1);
-            text2_->setFont(font);
-            text2_->document()->setDocumentMargin(1);
-            text2_->setPlainText(
-                QString(design.caption).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-            QTextCursor cursor(text2_->document());
-            cursor.select(QTextCursor::Document);
-            QTextBlockFormat centred;
-            centred.setAlignment(Qt::AlignHCenter);
-            cursor.mergeBlockFormat(centred);
-            text2_->setTextCursor(QTextCursor(text2_->document()));
-            widget = text2_;
+        case ControlKind::TextBox:
+            widget = text2_ = makeTextBox(design);
             break;
-        }
         }
         widget->setObjectName(
             QString::fromLatin1(design.name) +
             (design.bound == Control::Label8 ? QString::number(design.index) : QString()));
-        widget->setGeometry(geometry);
+        widget->setGeometry(twipsRect(design.left, design.top, design.width, design.height));
         if (design.kind != ControlKind::Label) {
             setColors(widget, design.fore, design.back);
             // Pointer moves over a box belong to the box, not to the window behind it.
@@ -180,7 +109,88 @@ void frmvuk::buildControls() {
     setTabOrder(text2_, combo1_);
     text2_->setFocus();
 
-    onMouseMove = [this] { Form_MouseMove(form_.state); };
+    // Every event of a control to its handler.
+    for (int i = 0; i < kSquares; ++i) {
+        const auto index = std::int16_t(i);
+        squares_[std::size_t(i)]->onMouseMove = [this, index] { form_.Label1_MouseMove(index); };
+        squares_[std::size_t(i)]->onMouseDown = [this](Qt::MouseButton button) {
+            form_.Label1_MouseDown(buttonNumber(button));
+        };
+    }
+    label3_->onMouseMove = [this] { form_.Label3_MouseMove(); };
+    label3_->onClick = [this] { form_.Label3_Click(); };
+    for (int k = 0; k < kMenuLabels; ++k) {
+        const auto index = std::int16_t(k);
+        menu_[std::size_t(k)]->onMouseMove = [this, index] { form_.Label8_MouseMove(index); };
+        menu_[std::size_t(k)]->onClick = [this, index] { form_.Label8_Click(index); };
+    }
+    label9_->onMouseMove = [this] { form_.Label9_MouseMove(); };
+    label9_->onClick = [this] { form_.Label9_Click(); };
+    connect(combo1_, &QComboBox::editTextChanged, this,
+            [this](const QString& text) { form_.state.combo1Text = text; });
+    connect(combo1_, &QComboBox::activated, this, [this] { form_.Combo1_Click(); });
+    onMouseMove = [this] { form_.Form_MouseMove(); };
+}
+
+FormLabel* frmvuk::makeLabel(const ControlSpec& design) {
+    LabelView look{};
+    if (design.bound) {
+        look = form_.state.view(*design.bound, design.index);
+    } else {
+        designLabels_.push_back({design.back, design.fore, design.caption, true});
+        look = designLabels_.back().view();
+    }
+    FormLabel* label = addLabel(
+        look, twipsRect(design.left, design.top, design.width, design.height),
+        designFont(design.font));
+    if (design.bound == Control::Label3)
+        label3_ = label;
+    else if (design.bound == Control::Label5)
+        label5_ = label;
+    else if (design.bound == Control::Label7)
+        label7_ = label;
+    else if (design.bound == Control::Label9)
+        label9_ = label;
+    else if (design.bound == Control::Label8)
+        menu_[std::size_t(design.index)] = label;
+    return label;
+}
+
+QComboBox* frmvuk::makeComboBox(const ControlSpec& design) {
+    auto* box = new QComboBox(this);
+    box->setFont(designFont(design.font));
+    box->setEditable(true);
+    box->addItems({texts::LevelVeryEasy, texts::LevelEasy, texts::LevelHard, texts::LevelVeryHard});
+    // A typed text stays as typed: no completion, never added to the list, and Return is not a
+    // pick.
+    box->setCompleter(nullptr);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setEditText(design.caption);
+    auto* flat = new FlatComboStyle;
+    flat->setParent(box);
+    box->setStyle(flat);
+    box->lineEdit()->installEventFilter(this);
+    return box;
+}
+
+QTextEdit* frmvuk::makeTextBox(const ControlSpec& design) {
+    auto* box = new QTextEdit(this);
+    box->setReadOnly(true);
+    box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->setFrameStyle(QFrame::Box | QFrame::Plain);
+    box->setLineWidth(1);
+    box->setFont(designFont(design.font));
+    box->document()->setDocumentMargin(1);
+    box->setPlainText(QString(design.caption).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    QTextCursor cursor(box->document());
+    cursor.select(QTextCursor::Document);
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignHCenter);
+    cursor.mergeBlockFormat(centred);
+    box->setTextCursor(QTextCursor(box->document()));
+    return box;
 }
 
 FormLabel* frmvuk::label(Control control, int index) const {
@@ -218,23 +228,16 @@ void frmvuk::controlChanged(Control control, int index) {
     label(control, index)->sync();
 }
 
-void frmvuk::Label1_MouseDown(Qt::MouseButton button) {
-    form_.Label1_MouseDown(buttonNumber(button));
+void frmvuk::ShowRecords() {
+    ::ShowRecords(dialogs_);
 }
 
-void frmvuk::Label8_Click(int index) {
-    if (index == 0)
-        form_.NewGame();
-    if (index == 2)
-        ShowRecords(dialogs_);
-    if (index == 1)
-        dialogs_.rtcMsgBox(texts::HelpText);
-    if (index == 3)
-        close();
+void frmvuk::GiveUp(const QString& remainingCaption) {
+    ::GiveUp(dialogs_, remainingCaption);
 }
 
-void frmvuk::Label9_Click() {
-    GiveUp(dialogs_, form_.state.label(Control::Label7).caption);
+void frmvuk::Unload() {
+    close();
 }
 
 void frmvuk::changeEvent(QEvent* event) {

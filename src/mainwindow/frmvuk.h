@@ -4,6 +4,7 @@
 // event of its controls to the game's handler and shows the game's state.
 
 #include "game/MainForm.h"
+#include "mainwindow/ControlTable.h"
 #include "runtime/widgets/FormWindow.h"
 
 #include <array>
@@ -15,7 +16,7 @@ class QComboBox;
 class QTextEdit;
 class RandomSource;
 
-class frmvuk final : public FormWindow, private StateObserver {
+class frmvuk final : public FormWindow, private StateObserver, private MainFormWindows {
 public:
     frmvuk(RandomSource& random, Dialogs& dialogs);
     ~frmvuk() override;
@@ -36,12 +37,15 @@ protected:
 
 private:
     void controlChanged(Control control, int index) override;
+    void ShowRecords() override;
+    void GiveUp(const QString& remainingCaption) override;
+    void Unload() override;
+
     void buildControls();
     FormLabel* addLabel(LabelView state, const QRect& geometry, const QFont& font);
-
-    void Label8_Click(int index);
-    void Label9_Click();
-    void Label1_MouseDown(Qt::MouseButton button);
+    FormLabel* makeLabel(const ControlSpec& design);
+    QComboBox* makeComboBox(const ControlSpec& design);
+    QTextEdit* makeTextBox(const ControlSpec& design);
 
     Dialogs& dialogs_;
     MainForm form_;

@@ -5,19 +5,18 @@
 
 std::optional<int> entryRow(const RecordsTable& table, double result) {
     for (int row = 0; row < kRecordRows; ++row)
-        if (!(result > rtcR8ValFromBstr(table.scores[std::size_t(row)])))
+        if (!(result > textToNumber(table.scores[std::size_t(row)])))
             return row;
     return std::nullopt;
 }
 
-void enterResult(RecordsTable& table, int row, double result) {
-    for (int target = kRecordRows - 1; target > row; --target) {
-        table.scores[std::size_t(target)] =
-            numberToText(rtcR8ValFromBstr(table.scores[std::size_t(target - 1)]));
-    }
-    table.scores[std::size_t(row)] = numberToText(result);
+void enterResult(RecordsState& state, int row, double result) {
+    // Bottom row first, so each row is moved before it is overwritten.
     for (int target = kRecordRows - 1; target > row; --target)
-        table.names[std::size_t(target)] = table.names[std::size_t(target - 1)];
+        state.setScore(target, numberToText(textToNumber(state.score(target - 1))));
+    state.setScore(row, numberToText(result));
+    for (int target = kRecordRows - 1; target > row; --target)
+        state.setName(target, state.name(target - 1));
 }
 
 QString nameForFile(QString typed) {

@@ -39,11 +39,11 @@ RecordsRead recordsFromLines(const LinesRead& read) {
 }
 } // namespace
 
-RecordsRead ReadRecords(const QString& path) {
+RecordsRead readRecordsFile(const QString& path) {
     return recordsFromLines(readLines(path, 2 * kRecordRows, kMaxRecordLineBytes));
 }
 
-RecordsRead readRecords(QIODevice& device) {
+RecordsRead readRecordsFrom(QIODevice& device) {
     return recordsFromLines(readLines(device, 2 * kRecordRows, kMaxRecordLineBytes));
 }
 
@@ -51,7 +51,7 @@ QByteArray recordsFileBytes(const RecordsTable& table) {
     return linesWithCrLf(fileLines(table));
 }
 
-RecordsWrite WriteRecords(const QString& path, const RecordsTable& table) {
+RecordsWrite writeRecordsFile(const QString& path, const RecordsTable& table) {
     const WriteOutcome outcome = writeLines(path, fileLines(table));
     return {outcome.ok, outcome.reason};
 }

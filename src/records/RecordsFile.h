@@ -16,9 +16,10 @@ struct RecordsRead {
 // Longer than any name a player types; a longer line is cut there.
 inline constexpr qsizetype kMaxRecordLineBytes = qsizetype(64) * 1024;
 
-RecordsRead ReadRecords(const QString& path);
-// The same from an open device.
-RecordsRead readRecords(QIODevice& device);
+// Reads the file at the path.
+RecordsRead readRecordsFile(const QString& path);
+// Reads a records file's bytes from an open device.
+RecordsRead readRecordsFrom(QIODevice& device);
 
 struct RecordsWrite {
     bool ok = true;
@@ -26,7 +27,7 @@ struct RecordsWrite {
 };
 
 // Replaces the file whole; on failure the old file stays as it was.
-RecordsWrite WriteRecords(const QString& path, const RecordsTable& table);
+RecordsWrite writeRecordsFile(const QString& path, const RecordsTable& table);
 
 // The bytes of the file for a table.
 QByteArray recordsFileBytes(const RecordsTable& table);

@@ -1,7 +1,5 @@
 #include "records/frmbre.h"
 
-#include "records/Ranking.h"
-#include "records/RecordsFile.h"
 #include "runtime/Conversions.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Picture.h"
@@ -24,7 +22,7 @@ QFont cellFont() {
 }
 } // namespace
 
-frmbre::frmbre(Dialogs& dialogs) : dialogs_(dialogs) {
+frmbre::frmbre(Dialogs& dialogs) : form_(dialogs) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(texts::RecordsCaption);
     resize(twips(4305), twips(3930));
@@ -33,12 +31,12 @@ frmbre::frmbre(Dialogs& dialogs) : dialogs_(dialogs) {
     const Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
     for (int row = 0; row < kRecordRows; ++row) {
         const int top = 105 + 315 * row;
-        nameCells_[std::size_t(row)] =
-            new FormLabel(this, label2_[std::size_t(row)].view(), twipsRect(105, top, 2955, 330),
-                          font, alignment);
-        scoreCells_[std::size_t(row)] =
-            new FormLabel(this, label1_[std::size_t(row)].view(), twipsRect(3045, top, 1170, 330),
-                          font, alignment);
+        label2_[std::size_t(row)] =
+            new FormLabel(this, form_.state.view(RecordsCell::Label2, row),
+                          twipsRect(105, top, 2955, 330), font, alignment);
+        label1_[std::size_t(row)] =
+            new FormLabel(this, form_.state.view(RecordsCell::Label1, row),
+                          twipsRect(3045, top, 1170, 330), font, alignment);
     }
     command1_ = new QPushButton(texts::Ok, this);
     command1_->setGeometry(twipsRect(1365, 3360, 1800, 435));
@@ -46,9 +44,14 @@ frmbre::frmbre(Dialogs& dialogs) : dialogs_(dialogs) {
     command1_->setDefault(false);
     connect(command1_, &QPushButton::clicked, this, &QWidget::close);
     command1_->setFocus();
+    form_.state.setObserver(this);
 
     // The Load event.
     setPicture(loadPicture(texts::PictureFileName));
+}
+
+frmbre::~frmbre() {
+    form_.state.setObserver(nullptr);
 }
 
 frmbre* frmbre::Load(Dialogs& dialogs) {
@@ -61,56 +64,16 @@ frmbre* frmbre::loaded() {
     return g_window && !g_window->unloaded_ ? g_window.data() : nullptr;
 }
 
-RecordsTable frmbre::table() const {
-    RecordsTable table;
-    for (int row = 0; row < kRecordRows; ++row) {
-        table.names[std::size_t(row)] = label2_[std::size_t(row)].caption;
-        table.scores[std::size_t(row)] = label1_[std::size_t(row)].caption;
-    }
-    return table;
-}
-
-void frmbre::setName(int row, const QString& name) {
-    label2_.at(std::size_t(row)).caption = name;
-    nameCells_[std::size_t(row)]->sync();
-}
-
-void frmbre::setScore(int row, const QString& score) {
-    label1_.at(std::size_t(row)).caption = score;
-    scoreCells_[std::size_t(row)]->sync();
-}
-
-void frmbre::setTable(const RecordsTable& table) {
-    for (int row = 0; row < kRecordRows; ++row) {
-        setName(row, table.names[std::size_t(row)]);
-        setScore(row, table.scores[std::size_t(row)]);
-    }
-}
-
-void frmbre::readRecords() {
-    const RecordsRead read = ReadRecords(texts::RecordsFileName);
-    setTable(read.table);
-    fileReadable_ = read.status != RecordsRead::Status::Unreadable;
-    if (!fileReadable_)
-        dialogs_.rtcMsgBox(texts::RecordsUnreadable.arg(texts::RecordsFileName, read.reason));
-}
-
-void frmbre::writeRecords() {
-    if (!fileReadable_)
-        return; // what is stored there was never read: keep it
-    const RecordsWrite written = WriteRecords(texts::RecordsFileName, table());
-    if (!written.ok)
-        dialogs_.rtcMsgBox(texts::RecordsUnwritable.arg(texts::RecordsFileName, written.reason));
+void frmbre::cellChanged(RecordsCell cell, int row) {
+    (cell == RecordsCell::Label1 ? label1_ : label2_)[std::size_t(row)]->sync();
 }
 
 void frmbre::closeEvent(QCloseEvent* event) {
     // The Unload event: whatever closes the window, the table goes to the file first.
-    if (unloaded_) {
-        event->accept();
-        return;
+    if (!unloaded_) {
+        unloaded_ = true;
+        form_.WriteRecords();
     }
-    unloaded_ = true;
-    writeRecords();
     event->accept();
 }
 
@@ -119,7 +82,7 @@ namespace {
 // stored before the file is read into it again.
 frmbre* openRecordsWindow(Dialogs& dialogs) {
     if (frmbre* open = frmbre::loaded()) {
-        open->writeRecords();
+        open->form().WriteRecords();
         return open;
     }
     return frmbre::Load(dialogs);
@@ -136,26 +99,22 @@ void showWindow(frmbre* window) {
 
 void ShowRecords(Dialogs& dialogs) {
     frmbre* window = openRecordsWindow(dialogs);
-    window->readRecords();
+    window->form().ReadRecords();
     showWindow(window);
 }
 
 void GiveUp(Dialogs& dialogs, const QString& remainingCaption) {
     QPointer<frmbre> window = openRecordsWindow(dialogs);
     showWindow(window);
-    window->readRecords();
+    window->form().ReadRecords();
     // Nothing entered into a table whose file could not be read would be kept: ask no name.
-    if (!window || !window->fileReadable())
+    if (!window || !window->form().fileReadable())
         return;
-    const double result = rtcR8ValFromBstr(remainingCaption);
-    RecordsTable table = window->table();
-    const std::optional<int> row = entryRow(table, result);
+    const std::optional<int> row = window->form().enterResult(textToNumber(remainingCaption));
     if (!row)
         return;
-    enterResult(table, *row, result);
-    window->setTable(table);
-    const QString name = nameForFile(dialogs.rtcInputBox(texts::NamePrompt));
+    const QString typed = dialogs.rtcInputBox(texts::NamePrompt);
     // The window may have been closed while the box was open (the program was ended).
     if (window)
-        window->setName(*row, name);
+        window->form().nameGiven(*row, typed);
 }

@@ -7,5 +7,10 @@
 // exponent), 0 when the text does not begin with one.
 double rtcR8ValFromBstr(QStringView text);
 
+// The numeric value of a text: what the game reads back from a caption.
+inline double textToNumber(QStringView text) {
+    return rtcR8ValFromBstr(text);
+}
+
 // The shortest decimal text of a number, with no leading blank: "3", "42", "0.5".
 QString numberToText(double value);

@@ -1,25 +1,27 @@
 #include "runtime/FileErrors.h"
 
+#include "runtime/Texts.h"
+
 QString fileErrorReason(const QFileDevice& file) {
     QString reason;
     switch (file.error()) {
     case QFileDevice::PermissionsError:
-        reason = QStringLiteral("нет прав доступа");
+        reason = texts::FileNoPermission;
         break;
     case QFileDevice::ReadError:
-        reason = QStringLiteral("ошибка чтения");
+        reason = texts::FileReadError;
         break;
     case QFileDevice::WriteError:
-        reason = QStringLiteral("ошибка записи");
+        reason = texts::FileWriteError;
         break;
     case QFileDevice::ResourceError:
-        reason = QStringLiteral("не хватает места или других ресурсов системы");
+        reason = texts::FileNoResources;
         break;
     case QFileDevice::OpenError:
-        reason = QStringLiteral("файл не открывается");
+        reason = texts::FileDoesNotOpen;
         break;
     default:
-        reason = QStringLiteral("ошибка файла");
+        reason = texts::FileOtherError;
         break;
     }
     const QString system = file.errorString();

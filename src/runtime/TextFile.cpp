@@ -1,6 +1,7 @@
 #include "runtime/TextFile.h"
 
 #include "runtime/FileErrors.h"
+#include "runtime/Texts.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -61,7 +62,7 @@ LinesRead readLines(const QString& path, int maxLines, qsizetype maxLineBytes) {
     }
     if (QFileInfo(path).isDir()) {
         result.status = LinesRead::Status::Unreadable;
-        result.reason = QStringLiteral("это папка, а не файл");
+        result.reason = texts::FileIsFolder;
         return result;
     }
     QFile file(path);

@@ -1,5 +1,6 @@
 #pragma once
-// Every text the player sees, in one place.
+// Every text the player can read, in one place: captions, tooltips, messages and the reasons a
+// file could not be read or written.
 
 #include <QString>
 
@@ -54,4 +55,14 @@ inline const QString RecordsUnreadable =
 inline const QString RecordsUnwritable =
     QStringLiteral("Не удалось записать файл рекордов «%1»: %2.\n"
                    "Прежний файл остался без изменений, новые результаты не сохранены.");
+
+// Why a file could not be read or written, for the two messages above; the system's own words
+// follow in brackets where it has some.
+inline const QString FileIsFolder = QStringLiteral("это папка, а не файл");
+inline const QString FileNoPermission = QStringLiteral("нет прав доступа");
+inline const QString FileReadError = QStringLiteral("ошибка чтения");
+inline const QString FileWriteError = QStringLiteral("ошибка записи");
+inline const QString FileNoResources = QStringLiteral("не хватает места или других ресурсов системы");
+inline const QString FileDoesNotOpen = QStringLiteral("файл не открывается");
+inline const QString FileOtherError = QStringLiteral("ошибка файла");
 } // namespace texts

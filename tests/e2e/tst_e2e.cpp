@@ -361,7 +361,7 @@ void TestEndToEnd::giveUpWithACyrillicName() {
     xdotool({"mousemove", QString::number(ok.x()), QString::number(ok.y()), "click", "1"});
     QVERIFY(waitFor([&] { return recordsBytes() != records_; }));
     // 100 squares left ties the last row, and goes above it: row 9.
-    const RecordsRead read = ReadRecords(dir_->filePath(QStringLiteral("result.vuk")));
+    const RecordsRead read = readRecordsFile(dir_->filePath(QStringLiteral("result.vuk")));
     QCOMPARE(read.table.names[9], QStringLiteral("Ёжик Ъ"));
     QCOMPARE(read.table.scores[9], QStringLiteral("100"));
     QCOMPARE(read.table.names[8], QStringLiteral("Игрок 8"));

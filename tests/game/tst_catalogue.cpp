@@ -51,7 +51,7 @@ void TestCatalogue::shapes_data() {
 
 void TestCatalogue::shapes() {
     QFETCH(int, kind);
-    const PieceKindInfo& info = kPieceCatalogue[std::size_t(kind)];
+    const PieceInfo& info = kPieceCatalogue[std::size_t(kind)];
     const QList<QPoint> drawn = shapeSteps(kind);
 
     // The field offsets, taken from a square in the middle of the field, cover the drawn shape.
@@ -108,7 +108,7 @@ void TestCatalogue::dealGivesOnlyDealableKindsEvenly() {
     const int deals = 90000;
     for (int i = 0; i < deals; ++i) {
         form.DealPiece();
-        ++counts[form.state.pieceKind];
+        ++counts[form.state.PieceKind];
     }
     QCOMPARE(counts.size(), kDealableKinds.size());
     for (auto [kind, count] : counts) {
@@ -126,15 +126,15 @@ void TestCatalogue::dealReseedsOnceAndRejectsAsDrawn() {
     ScriptedDialogs dialogs;
     MainForm form(random, dialogs);
     form.DealPiece();
-    QCOMPARE(int(form.state.pieceKind), 11);
+    QCOMPARE(int(form.state.PieceKind), 11);
     QCOMPARE(random.log, (QStringList{"randomize", "next", "next", "next", "next"}));
 
     ScriptedRandom edges({0.0, 0.999999999});
     MainForm second(edges, dialogs);
     second.DealPiece();
-    QCOMPARE(int(second.state.pieceKind), 0);
+    QCOMPARE(int(second.state.PieceKind), 0);
     second.DealPiece();
-    QCOMPARE(int(second.state.pieceKind), 20);
+    QCOMPARE(int(second.state.PieceKind), 20);
     QCOMPARE(edges.reseeds(), 2);
 }
 
@@ -145,7 +145,7 @@ void TestCatalogue::previewShowsExactlyTheCurrentKind() {
     for (int kind : {20, 4}) {
         form.DealPiece();
         form.Tecdet();
-        QCOMPARE(int(form.state.pieceKind), kind);
+        QCOMPARE(int(form.state.PieceKind), kind);
         const auto cells = kPieceCatalogue[std::size_t(kind)].preview();
         for (int cell = 0; cell < kPreviewCells; ++cell) {
             const bool shown = std::find(cells.begin(), cells.end(), cell) != cells.end();

@@ -32,7 +32,7 @@ struct Fixture {
 
     void open(std::initializer_list<int> squares) {
         for (int square : squares)
-            form.state.setVisible(Control::Label1, square, false);
+            form.state.openSquare(square);
     }
 };
 } // namespace
@@ -66,11 +66,11 @@ void TestField::markingMatchesPlacementCheck() {
     Fixture f;
     EngineRandom picker = seededRandom(3);
     for (int n = 0; n < openSquares; ++n)
-        f.form.state.setVisible(Control::Label1, int(picker.rtcRandomNext() * 100), false);
+        f.form.state.openSquare(int(picker.rtcRandomNext() * 100));
 
     int marks = 0;
     for (int kind = 0; kind < kPieceKinds; ++kind) {
-        f.form.state.pieceKind = PieceKindValue(kind);
+        f.form.state.PieceKind = PieceKindValue(kind);
         for (int square = 0; square < kSquares; ++square) {
             f.form.Label1_MouseMove(std::int16_t(square));
             const QList<int> expected = fittingSquares(f.form.state, kind, square);
@@ -108,8 +108,8 @@ void TestField::markingExamples() {
     QFETCH(QList<int>, marked);
     Fixture f;
     for (int square : open)
-        f.form.state.setVisible(Control::Label1, square, false);
-    f.form.state.pieceKind = PieceKindValue(kind);
+        f.form.state.openSquare(square);
+    f.form.state.PieceKind = PieceKindValue(kind);
     f.form.Label1_MouseMove(std::int16_t(pointed));
     QCOMPARE(markedSquares(f.form.state), marked);
 }
@@ -118,7 +118,7 @@ void TestField::markingStartsFromScratch() {
     Fixture f;
     // The squares bear the system window colour until the first pass paints them white.
     QCOMPARE(f.form.state.squareColor(0), colors::SystemWindow);
-    f.form.state.pieceKind = 0;
+    f.form.state.PieceKind = 0;
     f.form.Label1_MouseMove(0);
     f.form.Label1_MouseMove(8); // does not fit: the earlier marks go too
     QCOMPARE(markedSquares(f.form.state), QList<int>{});
@@ -143,11 +143,11 @@ void TestField::turn() {
     QFETCH(int, kind);
     QFETCH(int, turned);
     Fixture f;
-    f.form.state.pieceKind = PieceKindValue(kind);
+    f.form.state.PieceKind = PieceKindValue(kind);
     f.form.Label1_MouseMove(44);
     const QList<int> marks = markedSquares(f.form.state);
     f.form.Label1_MouseDown(mouse_button::Right);
-    QCOMPARE(int(f.form.state.pieceKind), turned);
+    QCOMPARE(int(f.form.state.PieceKind), turned);
     // The preview shows the turned kind; the field keeps the marks of the old one.
     for (int cell : kPieceCatalogue[std::size_t(turned)].preview())
         QCOMPARE(f.form.state.label(Control::Label2, cell).back, colors::Blue);
@@ -158,7 +158,7 @@ void TestField::turn() {
 void TestField::placementOpensMarkedSquaresAndDeals() {
     Fixture f;
     f.random.push(19.5 / 21);
-    f.form.state.pieceKind = 0;
+    f.form.state.PieceKind = 0;
     f.form.Label1_MouseMove(12);
     f.form.Label1_MouseDown(mouse_button::Left);
     for (int square = 0; square < kSquares; ++square)
@@ -166,7 +166,7 @@ void TestField::placementOpensMarkedSquaresAndDeals() {
     // Opening keeps the colour: the squares stay blue, unseen.
     QCOMPARE(f.form.state.squareColor(12), colors::Blue);
     QCOMPARE(f.form.state.label(Control::Label7).caption, QStringLiteral("96"));
-    QCOMPARE(int(f.form.state.pieceKind), 19);
+    QCOMPARE(int(f.form.state.PieceKind), 19);
     QCOMPARE(f.random.reseeds(), 1);
     QCOMPARE(f.form.state.label(Control::Label2, 1).back, colors::Blue);
     QCOMPARE(f.form.state.label(Control::Label2, 0).back, colors::White);
@@ -175,19 +175,19 @@ void TestField::placementOpensMarkedSquaresAndDeals() {
 
 void TestField::leftPressWithNothingMarked() {
     Fixture f;
-    f.form.state.pieceKind = 0;
+    f.form.state.PieceKind = 0;
     f.form.Label1_MouseMove(8); // nothing fits here
     f.form.Label1_MouseDown(mouse_button::Left);
     QCOMPARE(f.form.CountClosed(), 100);
     QCOMPARE(f.form.state.label(Control::Label7).caption, QStringLiteral("100"));
-    QCOMPARE(int(f.form.state.pieceKind), 0);
+    QCOMPARE(int(f.form.state.PieceKind), 0);
     QCOMPARE(f.random.draws(), 0);
     QCOMPARE(f.form.state.label(Control::Label2, 3).back, colors::Blue);
 }
 
 void TestField::turnThenPlaceWithoutMoving() {
     Fixture f;
-    f.form.state.pieceKind = 0;
+    f.form.state.PieceKind = 0;
     f.form.Label1_MouseMove(0);
     f.form.Label1_MouseDown(mouse_button::Right); // now the standing bar, marks of the lying one
     f.form.Label1_MouseDown(mouse_button::Left);
@@ -200,10 +200,10 @@ void TestField::turnThenPlaceWithoutMoving() {
 
 void TestField::middlePressOnlyRepaintsPreview() {
     Fixture f;
-    f.form.state.pieceKind = 5;
+    f.form.state.PieceKind = 5;
     f.form.Label1_MouseMove(50);
     f.form.Label1_MouseDown(mouse_button::Middle);
-    QCOMPARE(int(f.form.state.pieceKind), 5);
+    QCOMPARE(int(f.form.state.PieceKind), 5);
     QCOMPARE(f.form.CountClosed(), 100);
     QCOMPARE(markedSquares(f.form.state), (QList<int>{42, 50, 51, 52}));
     QCOMPARE(f.form.state.label(Control::Label2, 2).back, colors::Blue);
@@ -213,8 +213,8 @@ void TestField::placingTheLastSquaresSetsZero() {
     Fixture f;
     for (int square = 0; square < kSquares; ++square)
         if (square != 77)
-            f.form.state.setVisible(Control::Label1, square, false);
-    f.form.state.pieceKind = 4;
+            f.form.state.openSquare(square);
+    f.form.state.PieceKind = 4;
     f.form.Label1_MouseMove(77);
     f.form.Label1_MouseDown(mouse_button::Left);
     QCOMPARE(f.form.CountClosed(), 0);

@@ -56,7 +56,7 @@ void TestGameFlow::newGame() {
         MainForm form(random, dialogs);
         form.DealPiece();
         form.Label3_Click(); // one skip used
-        form.state.setVisible(Control::Label1, 5, false);
+        form.state.openSquare(5);
         form.state.combo1Text = level;
         const int reseedsBefore = random.reseeds();
         form.NewGame();
@@ -102,11 +102,11 @@ void TestGameFlow::newGameDrawsBeforeReseeding() {
 
 void TestGameFlow::newGameKeepsColours() {
     Fixture f;
-    f.form.state.pieceKind = 0;
+    f.form.state.PieceKind = 0;
     f.form.Label1_MouseMove(30);
     f.form.Label1_MouseDown(mouse_button::Left); // 30..33 open, still blue
     f.form.Label1_MouseMove(50);                 // 50..53 marked, 30..33 now white
-    f.form.state.pieceKind = 2;
+    f.form.state.PieceKind = 2;
     f.form.Label1_MouseMove(88); // 88, 89, 98, 99 marked
     f.form.Label1_MouseDown(mouse_button::Left);
     f.form.NewGame();
@@ -128,11 +128,11 @@ void TestGameFlow::skips() {
         QCOMPARE(f.form.state.label(Control::Label5).caption, QString::fromLatin1(left));
         QCOMPARE(f.random.reseeds(), reseeds + 1);
     }
-    const PieceKindValue kind = f.form.state.pieceKind;
+    const PieceKindValue kind = f.form.state.PieceKind;
     const QStringList log = f.random.log;
     f.form.Label3_Click(); // none left: nothing happens
     QCOMPARE(f.form.state.label(Control::Label5).caption, QStringLiteral("0"));
-    QCOMPARE(f.form.state.pieceKind, kind);
+    QCOMPARE(f.form.state.PieceKind, kind);
     QCOMPARE(f.random.log, log);
     // Skips touch neither the field nor its marks nor the remaining counter.
     for (int square = 0; square < 4; ++square)
@@ -144,8 +144,8 @@ void TestGameFlow::skips() {
 void TestGameFlow::allOpenMessageComesBeforeTheNextDeal() {
     Fixture f;
     for (int square = 4; square < kSquares; ++square)
-        f.form.state.setVisible(Control::Label1, square, false);
-    f.form.state.pieceKind = 0;
+        f.form.state.openSquare(square);
+    f.form.state.PieceKind = 0;
     f.form.Tecdet();
     f.form.Label1_MouseMove(0);
     f.random.push(0.2); // the next deal: kind 4
@@ -156,7 +156,7 @@ void TestGameFlow::allOpenMessageComesBeforeTheNextDeal() {
     VbColor oldPreviewWhileOpen = 0;
     f.dialogs.whileOpen = [&](const QString&) {
         counterWhileOpen = f.caption(Control::Label7);
-        kindWhileOpen = f.form.state.pieceKind;
+        kindWhileOpen = f.form.state.PieceKind;
         reseedsWhileOpen = f.random.reseeds();
         oldPreviewWhileOpen = f.form.state.label(Control::Label2, 3).back;
     };
@@ -167,7 +167,7 @@ void TestGameFlow::allOpenMessageComesBeforeTheNextDeal() {
     QCOMPARE(reseedsWhileOpen, 0);
     QCOMPARE(oldPreviewWhileOpen, colors::Blue);
     // After the box: the next piece is dealt and shown.
-    QCOMPARE(int(f.form.state.pieceKind), 4);
+    QCOMPARE(int(f.form.state.PieceKind), 4);
     QCOMPARE(f.form.state.label(Control::Label2, 3).back, colors::White);
 
     // A new game never shows it, and neither does a skip at zero.
@@ -178,9 +178,9 @@ void TestGameFlow::allOpenMessageComesBeforeTheNextDeal() {
 
 void TestGameFlow::allOpenMessageOnlyAtZero() {
     Fixture f;
-    f.form.state.pieceKind = 4;
+    f.form.state.PieceKind = 4;
     for (int square = 0; square < kSquares; square += 2)
-        f.form.state.setVisible(Control::Label1, square, false);
+        f.form.state.openSquare(square);
     f.form.Label1_MouseMove(1);
     f.form.Label1_MouseDown(mouse_button::Left);
     QCOMPARE(f.caption(Control::Label7), QStringLiteral("49"));
@@ -189,12 +189,12 @@ void TestGameFlow::allOpenMessageOnlyAtZero() {
 
 void TestGameFlow::levelMessage() {
     Fixture f;
-    f.form.state.pieceKind = 3;
+    f.form.state.PieceKind = 3;
     f.form.state.combo1Text = texts::LevelHard;
     f.form.Combo1_Click();
     QCOMPARE(f.dialogs.messages, QStringList{texts::LevelMessage});
     QCOMPARE(f.form.CountClosed(), 100);
-    QCOMPARE(int(f.form.state.pieceKind), 3);
+    QCOMPARE(int(f.form.state.PieceKind), 3);
     QCOMPARE(f.random.log, QStringList{});
 }
 

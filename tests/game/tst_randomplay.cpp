@@ -44,7 +44,8 @@ void TestRandomPlay::rules() {
     form.DealPiece();
     form.Tecdet();
 
-    RecordsTable table = RecordsTable::startTable();
+    RecordsState records(RecordsTable::startTable());
+    const RecordsTable& table = records.table();
     auto pick = [&](int n) { return int(events.rtcRandomNext() * n); };
     int pointed = -1; // the closed square under the pointer, if any
     int placements = 0, newGames = 0, entries = 0, fullFields = 0;
@@ -53,7 +54,7 @@ void TestRandomPlay::rules() {
     for (int n = 0; n < kEvents; ++n) {
         const Snapshot before(state);
         const int reseeds = game.reseeds();
-        const double skipsBefore = rtcR8ValFromBstr(state.label(Control::Label5).caption);
+        const double skipsBefore = textToNumber(state.label(Control::Label5).caption);
         const qsizetype messages = dialogs.messages.size();
         const QString counterBefore = state.label(Control::Label7).caption;
         const int event = pick(100);
@@ -85,15 +86,15 @@ void TestRandomPlay::rules() {
             what = QStringLiteral("new game");
         } else {
             // A give-up with a scripted name, on a table of its own.
-            const double result = rtcR8ValFromBstr(state.label(Control::Label7).caption);
+            const double result = textToNumber(state.label(Control::Label7).caption);
             const RecordsTable old = table;
             const std::optional<int> row = entryRow(table, result);
             if (row) {
-                enterResult(table, *row, result);
-                table.names[std::size_t(*row)] = nameForFile(QStringLiteral("игрок\n%1").arg(n));
+                enterResult(records, *row, result);
+                records.setName(*row, nameForFile(QStringLiteral("игрок\n%1").arg(n)));
                 QCOMPARE(table.scores[std::size_t(*row)], numberToText(result));
                 for (int r = 0; r < *row; ++r) {
-                    QVERIFY(rtcR8ValFromBstr(old.scores[std::size_t(r)]) < result);
+                    QVERIFY(textToNumber(old.scores[std::size_t(r)]) < result);
                     QCOMPARE(table.scores[std::size_t(r)], old.scores[std::size_t(r)]);
                 }
                 for (int r = *row + 1; r < kRecordRows; ++r)
@@ -102,16 +103,16 @@ void TestRandomPlay::rules() {
                 ++entries;
             } else {
                 for (const QString& score : old.scores)
-                    QVERIFY(rtcR8ValFromBstr(score) < result);
+                    QVERIFY(textToNumber(score) < result);
             }
             what = QStringLiteral("give up");
         }
 
         // The counter tells the closed squares; the piece is a kind, dealable after a deal.
         QCOMPARE(state.label(Control::Label7).caption, numberToText(form.CountClosed()));
-        QVERIFY(state.pieceKind >= 0 && state.pieceKind < kPieceKinds);
+        QVERIFY(state.PieceKind >= 0 && state.PieceKind < kPieceKinds);
         if (game.reseeds() > reseeds)
-            QVERIFY(kDealableKinds.count(state.pieceKind));
+            QVERIFY(kDealableKinds.count(state.PieceKind));
 
         // Only the marking pass changes colours; after it the marks are the piece where it fits.
         const Snapshot after(state);
@@ -123,7 +124,7 @@ void TestRandomPlay::rules() {
                 if (after.colors[std::size_t(i)] == colors::Blue)
                     marked << i;
             }
-            QVERIFY(marked == fittingSquares(state.pieceKind, pointed, [&](int square) {
+            QVERIFY(marked == fittingSquares(state.PieceKind, pointed, [&](int square) {
                         return state.squareClosed(square);
                     }));
         } else {
@@ -146,7 +147,7 @@ void TestRandomPlay::rules() {
         }
 
         // Skips only go down within a game; a new game gives three again.
-        const double skips = rtcR8ValFromBstr(state.label(Control::Label5).caption);
+        const double skips = textToNumber(state.label(Control::Label5).caption);
         if (what == QLatin1String("new game"))
             QCOMPARE(skips, 3.0);
         else

@@ -109,7 +109,7 @@ void TestMainWindow::startState() {
     QCOMPARE(state().label(Control::Label7).caption, QStringLiteral("100"));
     QCOMPARE(state().label(Control::Label5).caption, QStringLiteral("3"));
     QCOMPARE(window_->combo1()->currentText(), texts::LevelVeryEasy);
-    QCOMPARE(int(state().pieceKind), 0);
+    QCOMPARE(int(state().PieceKind), 0);
     QCOMPARE(random_.reseeds(), 1);
     for (int cell = 0; cell < kPreviewCells; ++cell)
         QCOMPARE(state().label(Control::Label2, cell).back,
@@ -214,7 +214,7 @@ void TestMainWindow::markTurnPlaceWithThePointer() {
 
     // Presses where the pointer already is: no move, so no new marking pass.
     QTest::mouseClick(window_->windowHandle(), Qt::RightButton, {}, at("Label1", 22));
-    QCOMPARE(int(state().pieceKind), 9);
+    QCOMPARE(int(state().PieceKind), 9);
     QCOMPARE(pixel(at("Label2", 12)), QColor(Qt::blue));
     QCOMPARE(pixel(at("Label2", 1)), QColor(Qt::white));
     QCOMPARE(pixel(at("Label1", 25)), QColor(Qt::blue));
@@ -224,7 +224,7 @@ void TestMainWindow::markTurnPlaceWithThePointer() {
     for (int square : {22, 23, 24, 25})
         QVERIFY(!window_->square(square)->isVisible());
     QCOMPARE(state().label(Control::Label7).caption, QStringLiteral("96"));
-    QCOMPARE(int(state().pieceKind), 4);
+    QCOMPARE(int(state().PieceKind), 4);
     QCOMPARE(pixel(at("Label2", 0)), QColor(Qt::blue));
     QCOMPARE(pixel(at("Label2", 4)), QColor(Qt::white));
     // The window's own background shows where the squares were.
@@ -308,7 +308,7 @@ void TestMainWindow::menuCommands() {
     QVERIFY(texts::HelpText.endsWith(QStringLiteral("поля. ")));
 
     move(at("Label1", 0));
-    const PieceKindValue kind = state().pieceKind;
+    const PieceKindValue kind = state().PieceKind;
     bool litWhileOpen = false;
     dialogs_.whileOpen = [&](const QString&) {
         litWhileOpen = state().label(Control::Label8, 1).back == colors::Blue;
@@ -316,7 +316,7 @@ void TestMainWindow::menuCommands() {
     click(at("Label8", 1));
     QCOMPARE(dialogs_.messages, QStringList{texts::HelpText});
     QVERIFY(litWhileOpen); // the label stays lit while its command runs
-    QCOMPARE(state().pieceKind, kind);
+    QCOMPARE(state().PieceKind, kind);
     QCOMPARE(window_->form().CountClosed(), 100);
     dialogs_.whileOpen = nullptr;
 

@@ -77,12 +77,12 @@ void TestRandomPlayWindow::pointerEverywhere() {
         for (int i = 0; i < kSquares; ++i)
             QCOMPARE(window->square(i)->isVisible(), state.squareClosed(i));
         QCOMPARE(state.label(Control::Label7).caption, numberToText(window->form().CountClosed()));
-        QVERIFY(state.pieceKind >= 0 && state.pieceKind < kPieceKinds);
+        QVERIFY(state.PieceKind >= 0 && state.PieceKind < kPieceKinds);
         if (game.reseeds() > reseeds)
-            QVERIFY(kDealableKinds.count(state.pieceKind));
+            QVERIFY(kDealableKinds.count(state.PieceKind));
         placements += state.label(Control::Label7).caption != counter;
         done = n + 1;
-        const double skips = rtcR8ValFromBstr(state.label(Control::Label5).caption);
+        const double skips = textToNumber(state.label(Control::Label5).caption);
         QVERIFY(skips >= 0 && skips <= 3);
 
         // Now and then, what is on the screen: the colour of every closed square and cell.

@@ -252,7 +252,7 @@ void TestRecordsWindow::unreadableFileIsNeverReplaced() {
 
 void TestRecordsWindow::unwritableFileIsReported() {
     ShowRecords(dialogs_);
-    window()->setName(0, QString(20000, u'ж'));
+    window()->form().state.setName(0, QString(20000, u'ж'));
     {
         const FileSizeLimit limit(4096);
         QPointer<frmbre> closing = window();

@@ -64,18 +64,20 @@ void TestRanking::entry() {
     QFETCH(double, result);
     QFETCH(int, row);
     QFETCH(QStringList, after);
-    RecordsTable table = withScores(scores);
-    const std::optional<int> found = entryRow(table, result);
+    RecordsState state(withScores(scores));
+    const std::optional<int> found = entryRow(state.table(), result);
     QCOMPARE(found.value_or(-1), row);
     if (found)
-        enterResult(table, *found, result);
-    QCOMPARE(scoresOf(table), after);
+        enterResult(state, *found, result);
+    QCOMPARE(scoresOf(state.table()), after);
 }
 
 void TestRanking::namesMoveUnchanged() {
-    RecordsTable table = withScores(kTens);
-    table.names[3] = QStringLiteral("  Вася, \"В\"  ");
-    enterResult(table, 2, 25);
+    RecordsTable before = withScores(kTens);
+    before.names[3] = QStringLiteral("  Вася, \"В\"  ");
+    RecordsState state(before);
+    enterResult(state, 2, 25);
+    const RecordsTable& table = state.table();
     QCOMPARE(table.names[2], QStringLiteral("name2")); // the old name until the new one is given
     QCOMPARE(table.names[3], QStringLiteral("name2"));
     QCOMPARE(table.names[4], QStringLiteral("  Вася, \"В\"  "));

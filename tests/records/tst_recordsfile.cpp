@@ -73,9 +73,9 @@ void TestRecordsFile::roundTrip_data() {
 void TestRecordsFile::roundTrip() {
     QFETCH(RecordsTable, table);
     QFETCH(QByteArray, bytes);
-    QVERIFY(WriteRecords(path_, table).ok);
+    QVERIFY(writeRecordsFile(path_, table).ok);
     QCOMPARE(readFile(path_), bytes);
-    const RecordsRead read = ReadRecords(path_);
+    const RecordsRead read = readRecordsFile(path_);
     QCOMPARE(read.status, RecordsRead::Status::Ok);
     QVERIFY(read.table == table);
 }
@@ -123,19 +123,19 @@ void TestRecordsFile::readsWhatOthersWrote() {
     QFETCH(QByteArray, content);
     QFETCH(RecordsTable, table);
     QVERIFY(writeFile(path_, content));
-    const RecordsRead read = ReadRecords(path_);
+    const RecordsRead read = readRecordsFile(path_);
     QCOMPARE(read.status, RecordsRead::Status::Ok);
     for (int row = 0; row < kRecordRows; ++row) {
         QCOMPARE(read.table.names[std::size_t(row)], table.names[std::size_t(row)]);
         QCOMPARE(read.table.scores[std::size_t(row)], table.scores[std::size_t(row)]);
     }
     // Written again, it has exactly 20 lines.
-    QVERIFY(WriteRecords(path_, read.table).ok);
+    QVERIFY(writeRecordsFile(path_, read.table).ok);
     QCOMPARE(readFile(path_).count("\r\n"), 20);
 }
 
 void TestRecordsFile::missingFile() {
-    const RecordsRead read = ReadRecords(path_);
+    const RecordsRead read = readRecordsFile(path_);
     QCOMPARE(read.status, RecordsRead::Status::Missing);
     QVERIFY(read.table == RecordsTable::startTable());
     QVERIFY(!QFile::exists(path_));
@@ -147,7 +147,7 @@ void TestRecordsFile::hugeFileIsReadInBoundedTime() {
     QVERIFY(file.open(QIODevice::WriteOnly));
     QVERIFY(file.resize(8LL << 30));
     file.close();
-    const RecordsRead read = ReadRecords(path_);
+    const RecordsRead read = readRecordsFile(path_);
     QCOMPARE(read.status, RecordsRead::Status::Ok);
     QCOMPARE(read.table.names[0].size(), kMaxRecordLineBytes);
     QCOMPARE(read.table.scores[9], QStringLiteral("100"));
@@ -155,10 +155,10 @@ void TestRecordsFile::hugeFileIsReadInBoundedTime() {
 
 void TestRecordsFile::folderIsUnreadable() {
     QVERIFY(QDir(dir_.path()).mkdir(QStringLiteral("result.vuk")));
-    const RecordsRead read = ReadRecords(path_);
+    const RecordsRead read = readRecordsFile(path_);
     QCOMPARE(read.status, RecordsRead::Status::Unreadable);
     QVERIFY(!read.reason.isEmpty());
-    QVERIFY(!WriteRecords(path_, RecordsTable{}).ok);
+    QVERIFY(!writeRecordsFile(path_, RecordsTable{}).ok);
     QVERIFY(QFileInfo(path_).isDir());
     QDir(dir_.path()).rmdir(QStringLiteral("result.vuk"));
 }
@@ -171,7 +171,7 @@ void TestRecordsFile::failedWriteKeepsOldFile() {
     RecordsWrite written;
     {
         const FileSizeLimit limit(8192);
-        written = WriteRecords(path_, big);
+        written = writeRecordsFile(path_, big);
     }
     QVERIFY(!written.ok);
     QVERIFY(!written.reason.isEmpty());

@@ -1,0 +1,20 @@
+#include "game/MainForm.h"
+#include "runtime/Dialogs.h"
+#include "runtime/Texts.h"
+
+void MainForm::Label8_Click(std::int16_t index) {
+    // Four separate tests, each on the same index.
+    if (index == 0)
+        NewGame();
+    if (index == 2 && windows_)
+        windows_->ShowRecords();
+    if (index == 1)
+        dialogs_.rtcMsgBox(texts::HelpText);
+    if (index == 3 && windows_)
+        windows_->Unload();
+}
+
+void MainForm::Label9_Click() {
+    if (windows_)
+        windows_->GiveUp(state.label(Control::Label7).caption);
+}

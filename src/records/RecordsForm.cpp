@@ -1,0 +1,35 @@
+#include "records/RecordsForm.h"
+
+#include "records/Ranking.h"
+#include "records/RecordsFile.h"
+#include "runtime/Dialogs.h"
+#include "runtime/Texts.h"
+
+RecordsForm::RecordsForm(Dialogs& dialogs) : dialogs_(dialogs) {}
+
+void RecordsForm::ReadRecords() {
+    const RecordsRead read = readRecordsFile(texts::RecordsFileName);
+    state.setTable(read.table);
+    fileReadable_ = read.status != RecordsRead::Status::Unreadable;
+    if (!fileReadable_)
+        dialogs_.rtcMsgBox(texts::RecordsUnreadable.arg(texts::RecordsFileName, read.reason));
+}
+
+void RecordsForm::WriteRecords() {
+    if (!fileReadable_)
+        return; // what is stored there was never read: keep it
+    const RecordsWrite written = writeRecordsFile(texts::RecordsFileName, state.table());
+    if (!written.ok)
+        dialogs_.rtcMsgBox(texts::RecordsUnwritable.arg(texts::RecordsFileName, written.reason));
+}
+
+std::optional<int> RecordsForm::enterResult(double result) {
+    const std::optional<int> row = entryRow(state.table(), result);
+    if (row)
+        ::enterResult(state, *row, result);
+    return row;
+}
+
+void RecordsForm::nameGiven(int row, const QString& typed) {
+    state.setName(row, nameForFile(typed));
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The rules of the records window: reading the records file into its cells, writing them back,
+// and entering a result after a give-up. They need no widgets, so tests drive them directly; the
+// window shows the state and runs these at its events.
+
+#include "records/RecordsState.h"
+
+#include <optional>
+
+class Dialogs;
+
+class RecordsForm {
+public:
+    explicit RecordsForm(Dialogs& dialogs);
+
+    RecordsState state;
+
+    // Sets the 20 cells from the records file. A file that cannot be read is reported, and then
+    // its table is never written over.
+    void ReadRecords();
+    // Stores the 20 cells in the records file, unless it could not be read.
+    void WriteRecords();
+    // Whether the last reading found the file readable (or missing): what is entered can be kept.
+    bool fileReadable() const { return fileReadable_; }
+
+    // Puts a result into the first row whose score it does not exceed, moving the rows below one
+    // down; gives that row, or none when the result ranks nowhere.
+    std::optional<int> enterResult(double result);
+    // The name typed for the row just entered (empty on Cancel).
+    void nameGiven(int row, const QString& typed);
+
+private:
+    Dialogs& dialogs_;
+    bool fileReadable_ = true;
+};
