@@ -28,6 +28,8 @@
 #include <map>
 #include <vector>
 
+using namespace vuklan;
+
 namespace {
 class SilentDialogs final : public Dialogs {
 public:
@@ -296,7 +298,8 @@ int main(int argc, char** argv) {
     row("pointer move through the window (us/move)", ns("window_move") / 1000,
         ns("window_move_baseline") / 1000, "us", "ratio <= 1.5, < 1000 us");
     row("start-up to first frame (ms, median of 15)", gameStart, bareStart, "ms", "ratio <= 1.3");
-    row("  against a window with one line of text", gameStart, textStart, "ms", "(see the profile)");
+    row("  against a window with one line of text", gameStart, textStart, "ms",
+        "(see the profile)");
     row("resident memory after start-up (MiB)", gameRss, bareRss, "MiB", "at most 8 MiB more");
     std::printf("| %-44s | %10.3f | %10s | %6s | %-22s |\n", "  difference (MiB)",
                 gameRss - bareRss, "", "", "<= 8");

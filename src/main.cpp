@@ -5,8 +5,8 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    GameApplication game;
-    auto* window = new frmvuk(game.random(), game.dialogs());
+    vuklan::GameApplication game;
+    auto* window = new vuklan::frmvuk(game.random(), game.dialogs());
     window->show();
     return app.exec();
 }

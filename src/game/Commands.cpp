@@ -2,6 +2,8 @@
 #include "runtime/Dialogs.h"
 #include "runtime/Texts.h"
 
+namespace vuklan {
+
 void MainForm::Label8_Click(std::int16_t index) {
     // Four separate tests, each on the same index.
     if (index == 0)
@@ -18,3 +20,5 @@ void MainForm::Label9_Click() {
     if (windows_)
         windows_->GiveUp(state.label(Control::Label7).caption);
 }
+
+} // namespace vuklan

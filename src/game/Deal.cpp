@@ -1,6 +1,8 @@
 #include "game/MainForm.h"
 #include "runtime/Random.h"
 
+namespace vuklan {
+
 void MainForm::DealPiece() {
     random_.rtcRandomize();
     // Draw until a dealable kind comes. PieceKind takes every draw; nothing runs in between, so
@@ -17,3 +19,5 @@ void MainForm::Tecdet() {
     for (int cell : pieceInfo(state.PieceKind).preview())
         state.setBackColor(Control::Label2, cell, colors::Blue);
 }
+
+} // namespace vuklan

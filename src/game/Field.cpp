@@ -3,6 +3,8 @@
 
 #include <array>
 
+namespace vuklan {
+
 void MainForm::Label1_MouseMove(std::int16_t index) {
     // The pass paints every square white and then the piece blue where it fits. Nothing can see
     // the field in between, so it first works out which squares end up blue and then paints the
@@ -61,3 +63,5 @@ int MainForm::CountClosed() const {
             ++count;
     return count;
 }
+
+} // namespace vuklan

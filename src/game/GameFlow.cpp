@@ -4,6 +4,8 @@
 #include "runtime/Random.h"
 #include "runtime/Texts.h"
 
+namespace vuklan {
+
 MainForm::MainForm(RandomSource& random, Dialogs& dialogs, MainFormWindows* windows)
     : random_(random), dialogs_(dialogs), windows_(windows) {}
 
@@ -53,3 +55,5 @@ void MainForm::Label7_Change() {
 void MainForm::Combo1_Click() {
     dialogs_.rtcMsgBox(texts::LevelMessage);
 }
+
+} // namespace vuklan

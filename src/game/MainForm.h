@@ -5,6 +5,8 @@
 
 #include "game/MainFormState.h"
 
+namespace vuklan {
+
 class Dialogs;
 class RandomSource;
 
@@ -73,3 +75,5 @@ private:
     Dialogs& dialogs_;
     MainFormWindows* windows_;
 };
+
+} // namespace vuklan

@@ -4,6 +4,8 @@
 
 #include <bit>
 
+namespace vuklan {
+
 namespace {
 // What every square shows besides its colour: no caption, the system text colour.
 const VbColor kSquareFore = colors::SystemWindowText;
@@ -125,3 +127,5 @@ bool MainFormState::setCaption(Control control, int index, const QString& captio
     changed(control, index);
     return true;
 }
+
+} // namespace vuklan

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <span>
 
+namespace vuklan {
+
 // The controls whose properties the game changes, named as in the window's design.
 enum class Control {
     Label1, // a square of the field, 0..99
@@ -84,3 +86,5 @@ private:
     std::array<LabelState, kMenuLabels> label8_;
     StateObserver* observer_ = nullptr;
 };
+
+} // namespace vuklan

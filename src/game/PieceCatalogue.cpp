@@ -1,5 +1,7 @@
 #include "game/PieceCatalogue.h"
 
+namespace vuklan {
+
 // The table is checked where it is written: each successor is a kind and every kind leads back to
 // itself; the field offsets begin with the pointed square.
 namespace {
@@ -26,3 +28,5 @@ constexpr bool catalogueIsConsistent() {
 }
 static_assert(catalogueIsConsistent());
 } // namespace
+
+} // namespace vuklan

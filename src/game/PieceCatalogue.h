@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <span>
 
+namespace vuklan {
+
 using PieceKindValue = std::int16_t;
 
 struct PieceInfo {
@@ -59,3 +61,5 @@ inline PieceKindValue turnedKind(PieceKindValue kind) {
     const int next = pieceInfo(kind).successor;
     return next == kNoSuccessor ? kind : PieceKindValue(next);
 }
+
+} // namespace vuklan

@@ -1,5 +1,7 @@
 #include "game/MainForm.h"
 
+namespace vuklan {
+
 // The labels' colours are the only record of what is lit. Each colour is set once, to its final
 // value, so a label whose colours hold already is not repainted.
 
@@ -29,3 +31,5 @@ void MainForm::Form_MouseMove() {
     state.setBackColor(Control::Label9, 0, colors::White);
     paintMenu(-1);
 }
+
+} // namespace vuklan

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+namespace vuklan {
+
 namespace {
 using C = Control;
 using K = ControlKind;
@@ -44,3 +46,5 @@ QRect squareRect(int square) {
 QRect previewCellRect(int cell) {
     return twipsRect(3570 + 315 * (cell % 4), 630 + 315 * (cell / 4), 330, 330);
 }
+
+} // namespace vuklan

@@ -10,6 +10,8 @@
 #include <optional>
 #include <span>
 
+namespace vuklan {
+
 enum class ControlKind { Label, ComboBox, TextBox };
 
 struct ControlSpec {
@@ -34,3 +36,5 @@ QRect previewCellRect(int cell);
 // The designed client area of the main window, in pixels.
 inline constexpr int kClientWidth = 5070 / 15;
 inline constexpr int kClientHeight = 4725 / 15;
+
+} // namespace vuklan

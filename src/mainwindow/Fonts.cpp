@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+namespace vuklan {
+
 namespace {
 const QString kSans = QStringLiteral("MS Sans Serif");
 const QString kSerif = QStringLiteral("Times New Roman");
@@ -34,3 +36,5 @@ QFont designFont(FontId id) {
     }
     return makeFont(kSans, 8.25, false);
 }
+
+} // namespace vuklan

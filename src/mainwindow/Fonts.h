@@ -4,9 +4,13 @@
 
 #include <QFont>
 
+namespace vuklan {
+
 enum class FontId { Window, SansBold, Times15, Times12 };
 
 // Names the stand-ins for the designed families; call once, before any window is made.
 void installFontSubstitutes();
 
 QFont designFont(FontId id);
+
+} // namespace vuklan

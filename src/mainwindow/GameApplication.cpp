@@ -9,6 +9,8 @@
 #include <QLocale>
 #include <QTranslator>
 
+namespace vuklan {
+
 namespace {
 // An open records window is closed as by its close box, so that its table reaches the file.
 void closeRecordsWindow() {
@@ -39,3 +41,5 @@ GameApplication::GameApplication() {
             window->form().WriteRecords();
     });
 }
+
+} // namespace vuklan

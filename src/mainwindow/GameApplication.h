@@ -11,6 +11,8 @@
 
 class QTranslator;
 
+namespace vuklan {
+
 class GameApplication : public QObject {
 public:
     GameApplication();
@@ -24,3 +26,5 @@ private:
     QuitSignals signals_;
     QTranslator* translator_ = nullptr;
 };
+
+} // namespace vuklan

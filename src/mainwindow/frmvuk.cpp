@@ -18,6 +18,8 @@
 
 #include <cstring>
 
+namespace vuklan {
+
 namespace {
 constexpr Qt::Alignment kCaptionAlignment = Qt::AlignHCenter | Qt::AlignTop;
 
@@ -140,9 +142,9 @@ FormLabel* frmvuk::makeLabel(const ControlSpec& design) {
         designLabels_.push_back({design.back, design.fore, design.caption, true});
         look = designLabels_.back().view();
     }
-    FormLabel* label = addLabel(
-        look, twipsRect(design.left, design.top, design.width, design.height),
-        designFont(design.font));
+    FormLabel* label =
+        addLabel(look, twipsRect(design.left, design.top, design.width, design.height),
+                 designFont(design.font));
     if (design.bound == Control::Label3)
         label3_ = label;
     else if (design.bound == Control::Label5)
@@ -183,7 +185,8 @@ QTextEdit* frmvuk::makeTextBox(const ControlSpec& design) {
     box->setLineWidth(1);
     box->setFont(designFont(design.font));
     box->document()->setDocumentMargin(1);
-    box->setPlainText(QString(design.caption).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    box->setPlainText(
+        QString(design.caption).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     QTextCursor cursor(box->document());
     cursor.select(QTextCursor::Document);
     QTextBlockFormat centred;
@@ -229,11 +232,11 @@ void frmvuk::controlChanged(Control control, int index) {
 }
 
 void frmvuk::ShowRecords() {
-    ::ShowRecords(dialogs_);
+    vuklan::ShowRecords(dialogs_);
 }
 
 void frmvuk::GiveUp(const QString& remainingCaption) {
-    ::GiveUp(dialogs_, remainingCaption);
+    vuklan::GiveUp(dialogs_, remainingCaption);
 }
 
 void frmvuk::Unload() {
@@ -266,3 +269,5 @@ void frmvuk::paintSurface(QPainter& painter) {
     painter.drawLine(a, a, a, b);
     painter.drawLine(a, b, b, b);
 }
+
+} // namespace vuklan

@@ -10,10 +10,14 @@
 #include <array>
 #include <deque>
 
-class Dialogs;
-class FormLabel;
 class QComboBox;
 class QTextEdit;
+
+namespace vuklan {
+
+class Dialogs;
+class FormLabel;
+
 class RandomSource;
 
 class frmvuk final : public FormWindow, private StateObserver, private MainFormWindows {
@@ -60,3 +64,5 @@ private:
     QTextEdit* text2_ = nullptr;
     std::deque<LabelState> designLabels_; // labels the game never changes (stable addresses)
 };
+
+} // namespace vuklan

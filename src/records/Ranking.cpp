@@ -3,6 +3,8 @@
 #include "records/RecordsFile.h"
 #include "runtime/Conversions.h"
 
+namespace vuklan {
+
 std::optional<int> entryRow(const RecordsTable& table, double result) {
     for (int row = 0; row < kRecordRows; ++row)
         if (!(result > textToNumber(table.scores[std::size_t(row)])))
@@ -26,3 +28,5 @@ QString nameForFile(QString typed) {
     typed.replace(QLatin1Char('\n'), QLatin1Char(' '));
     return typed;
 }
+
+} // namespace vuklan

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+namespace vuklan {
+
 // The first row from the top whose score (as a number) is not smaller than the result.
 std::optional<int> entryRow(const RecordsTable& table, double result);
 
@@ -15,3 +17,5 @@ void enterResult(RecordsState& state, int row, double result);
 // A name as it may stand in the file: one line (a line break becomes a blank), no longer than a
 // line the file is read with.
 QString nameForFile(QString typed);
+
+} // namespace vuklan

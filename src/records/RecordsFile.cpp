@@ -3,6 +3,8 @@
 #include "runtime/Cp1251.h"
 #include "runtime/TextFile.h"
 
+namespace vuklan {
+
 namespace {
 QList<QByteArray> fileLines(const RecordsTable& table) {
     QList<QByteArray> lines;
@@ -55,3 +57,5 @@ RecordsWrite writeRecordsFile(const QString& path, const RecordsTable& table) {
     const WriteOutcome outcome = writeLines(path, fileLines(table));
     return {outcome.ok, outcome.reason};
 }
+
+} // namespace vuklan

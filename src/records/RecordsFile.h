@@ -6,6 +6,8 @@
 
 #include <QIODevice>
 
+namespace vuklan {
+
 struct RecordsRead {
     enum class Status { Ok, Missing, Unreadable };
     Status status = Status::Ok;
@@ -31,3 +33,5 @@ RecordsWrite writeRecordsFile(const QString& path, const RecordsTable& table);
 
 // The bytes of the file for a table.
 QByteArray recordsFileBytes(const RecordsTable& table);
+
+} // namespace vuklan

@@ -5,6 +5,8 @@
 #include "runtime/Dialogs.h"
 #include "runtime/Texts.h"
 
+namespace vuklan {
+
 RecordsForm::RecordsForm(Dialogs& dialogs) : dialogs_(dialogs) {}
 
 void RecordsForm::ReadRecords() {
@@ -26,10 +28,12 @@ void RecordsForm::WriteRecords() {
 std::optional<int> RecordsForm::enterResult(double result) {
     const std::optional<int> row = entryRow(state.table(), result);
     if (row)
-        ::enterResult(state, *row, result);
+        vuklan::enterResult(state, *row, result);
     return row;
 }
 
 void RecordsForm::nameGiven(int row, const QString& typed) {
     state.setName(row, nameForFile(typed));
 }
+
+} // namespace vuklan

@@ -7,6 +7,8 @@
 
 #include <optional>
 
+namespace vuklan {
+
 class Dialogs;
 
 class RecordsForm {
@@ -33,3 +35,5 @@ private:
     Dialogs& dialogs_;
     bool fileReadable_ = true;
 };
+
+} // namespace vuklan

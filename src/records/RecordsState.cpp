@@ -1,5 +1,7 @@
 #include "records/RecordsState.h"
 
+namespace vuklan {
+
 namespace {
 // What every cell shows besides its text: the system window colours, always shown.
 const VbColor kCellBack = colors::SystemWindow;
@@ -36,3 +38,5 @@ LabelView RecordsState::view(RecordsCell cell, int row) const {
     const QString& text = cell == RecordsCell::Label1 ? score(row) : name(row);
     return {&kCellBack, &kCellFore, &text, &kShown};
 }
+
+} // namespace vuklan

@@ -6,6 +6,8 @@
 #include "records/RecordsTable.h"
 #include "runtime/LabelState.h"
 
+namespace vuklan {
+
 // The cells of the records window, named as in its design.
 enum class RecordsCell {
     Label1, // a score cell, the right-hand column
@@ -44,3 +46,5 @@ private:
     RecordsTable table_;
     RecordsObserver* observer_ = nullptr;
 };
+
+} // namespace vuklan

@@ -6,6 +6,8 @@
 
 #include <array>
 
+namespace vuklan {
+
 inline constexpr int kRecordRows = 10;
 
 struct RecordsTable {
@@ -21,3 +23,5 @@ struct RecordsTable {
 
     friend bool operator==(const RecordsTable&, const RecordsTable&) = default;
 };
+
+} // namespace vuklan

@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+namespace vuklan {
+
 namespace {
 QPointer<frmbre> g_window;
 
@@ -31,12 +33,10 @@ frmbre::frmbre(Dialogs& dialogs) : form_(dialogs) {
     const Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
     for (int row = 0; row < kRecordRows; ++row) {
         const int top = 105 + 315 * row;
-        label2_[std::size_t(row)] =
-            new FormLabel(this, form_.state.view(RecordsCell::Label2, row),
-                          twipsRect(105, top, 2955, 330), font, alignment);
-        label1_[std::size_t(row)] =
-            new FormLabel(this, form_.state.view(RecordsCell::Label1, row),
-                          twipsRect(3045, top, 1170, 330), font, alignment);
+        label2_[std::size_t(row)] = new FormLabel(this, form_.state.view(RecordsCell::Label2, row),
+                                                  twipsRect(105, top, 2955, 330), font, alignment);
+        label1_[std::size_t(row)] = new FormLabel(this, form_.state.view(RecordsCell::Label1, row),
+                                                  twipsRect(3045, top, 1170, 330), font, alignment);
     }
     command1_ = new QPushButton(texts::Ok, this);
     command1_->setGeometry(twipsRect(1365, 3360, 1800, 435));
@@ -118,3 +118,5 @@ void GiveUp(Dialogs& dialogs, const QString& remainingCaption) {
     if (window)
         window->form().nameGiven(*row, typed);
 }
+
+} // namespace vuklan

@@ -9,9 +9,12 @@
 
 #include <array>
 
+class QPushButton;
+
+namespace vuklan {
+
 class Dialogs;
 class FormLabel;
-class QPushButton;
 
 class frmbre final : public FormWindow, private RecordsObserver {
 public:
@@ -46,3 +49,5 @@ void ShowRecords(Dialogs& dialogs);
 // "Сдаюсь": opens the window, and enters the result (the remaining counter's text, read as a
 // number) with the player's name if it ranks.
 void GiveUp(Dialogs& dialogs, const QString& remainingCaption);
+
+} // namespace vuklan

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QPalette>
 
+namespace vuklan {
+
 QColor toQColor(VbColor value, const QPalette& palette) {
     if (value & 0x80000000u) {
         switch (value & 0xFFu) {
@@ -20,3 +22,5 @@ QColor toQColor(VbColor value, const QPalette& palette) {
     }
     return QColor(int(value & 0xFFu), int((value >> 8) & 0xFFu), int((value >> 16) & 0xFFu));
 }
+
+} // namespace vuklan

@@ -7,6 +7,8 @@
 class QColor;
 class QPalette;
 
+namespace vuklan {
+
 using VbColor = std::uint32_t;
 
 namespace colors {
@@ -22,3 +24,5 @@ inline constexpr VbColor SystemWindowText = 0x80000008;
 
 // Turns a colour value into a Qt colour; system colours come from the palette.
 QColor toQColor(VbColor value, const QPalette& palette);
+
+} // namespace vuklan

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+namespace vuklan {
+
 double rtcR8ValFromBstr(QStringView text) {
     qsizetype i = 0;
     const qsizetype n = text.size();
@@ -60,3 +62,5 @@ QString numberToText(double value) {
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format);
     return QString::fromLatin1(buffer, result.ptr - buffer).toUpper();
 }
+
+} // namespace vuklan

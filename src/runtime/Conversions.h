@@ -3,6 +3,8 @@
 
 #include <QString>
 
+namespace vuklan {
+
 // The leading decimal number of a text (blanks before it skipped, a sign, digits, a fraction and an
 // exponent), 0 when the text does not begin with one.
 double rtcR8ValFromBstr(QStringView text);
@@ -14,3 +16,5 @@ inline double textToNumber(QStringView text) {
 
 // The shortest decimal text of a number, with no leading blank: "3", "42", "0.5".
 QString numberToText(double value);
+
+} // namespace vuklan

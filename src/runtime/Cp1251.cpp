@@ -2,6 +2,8 @@
 
 #include <QStringConverter>
 
+namespace vuklan {
+
 namespace {
 constexpr const char* kCodec = "windows-1251";
 }
@@ -32,3 +34,5 @@ QByteArray encodeCp1251(QStringView text) {
     }
     return bytes;
 }
+
+} // namespace vuklan

@@ -4,6 +4,10 @@
 #include <QByteArray>
 #include <QString>
 
+namespace vuklan {
+
 QString decodeCp1251(QByteArrayView bytes);
 // A character that Windows-1251 cannot hold becomes "?".
 QByteArray encodeCp1251(QStringView text);
+
+} // namespace vuklan

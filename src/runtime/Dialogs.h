@@ -3,6 +3,8 @@
 
 #include <QString>
 
+namespace vuklan {
+
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
@@ -11,3 +13,5 @@ public:
     // Asks for a text under the application title; gives an empty text on Cancel.
     virtual QString rtcInputBox(const QString& prompt) = 0;
 };
+
+} // namespace vuklan

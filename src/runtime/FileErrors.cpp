@@ -2,6 +2,8 @@
 
 #include "runtime/Texts.h"
 
+namespace vuklan {
+
 QString fileErrorReason(const QFileDevice& file) {
     QString reason;
     switch (file.error()) {
@@ -27,3 +29,5 @@ QString fileErrorReason(const QFileDevice& file) {
     const QString system = file.errorString();
     return system.isEmpty() ? reason : QStringLiteral("%1 (%2)").arg(reason, system);
 }
+
+} // namespace vuklan

@@ -3,5 +3,9 @@
 #include <QFileDevice>
 #include <QString>
 
+namespace vuklan {
+
 // Why a file operation failed, in words for the player (Russian), with the system's own words.
 QString fileErrorReason(const QFileDevice& file);
+
+} // namespace vuklan

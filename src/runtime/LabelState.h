@@ -5,6 +5,8 @@
 
 #include <QString>
 
+namespace vuklan {
+
 struct LabelState;
 
 // Where a label's widget finds the properties it draws; they may be kept elsewhere than in one
@@ -24,3 +26,5 @@ struct LabelState {
 
     LabelView view() const { return {&back, &fore, &caption, &visible}; }
 };
+
+} // namespace vuklan

@@ -2,6 +2,8 @@
 
 #include <QImageReader>
 
+namespace vuklan {
+
 QImage loadPicture(const QString& path) {
     // The format comes from the name first ("fonvuk.jpg"), and from the content when that fails.
     QImageReader reader(path);
@@ -11,3 +13,5 @@ QImage loadPicture(const QString& path) {
         return {};
     return reader.read();
 }
+
+} // namespace vuklan

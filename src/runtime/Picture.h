@@ -3,6 +3,10 @@
 #include <QImage>
 #include <QString>
 
+namespace vuklan {
+
 // Loads a picture file (a JPEG as a rule); a null image when the file is missing or cannot be
 // read as a picture.
 QImage loadPicture(const QString& path);
+
+} // namespace vuklan

@@ -6,6 +6,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+namespace vuklan {
+
 namespace {
 int g_pipe[2] = {-1, -1};
 
@@ -45,3 +47,5 @@ void QuitSignals::readSignal() {
     if (::read(g_pipe[0], &byte, 1) == 1)
         Q_EMIT quitRequested(byte);
 }
+
+} // namespace vuklan

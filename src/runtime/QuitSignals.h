@@ -6,6 +6,8 @@
 
 class QSocketNotifier;
 
+namespace vuklan {
+
 class QuitSignals : public QObject {
     Q_OBJECT
 public:
@@ -19,3 +21,5 @@ private:
     void readSignal();
     QSocketNotifier* notifier_ = nullptr;
 };
+
+} // namespace vuklan

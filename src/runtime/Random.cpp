@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+namespace vuklan {
+
 EngineRandom::EngineRandom() : EngineRandom(&EngineRandom::systemSeed) {}
 
 EngineRandom::EngineRandom(Seeder seeder) : seeder_(std::move(seeder)), engine_(seeder_()) {}
@@ -23,3 +25,5 @@ std::uint64_t EngineRandom::systemSeed() {
     seq.generate(words, words + 2);
     return (std::uint64_t(words[0]) << 32) | words[1];
 }
+
+} // namespace vuklan

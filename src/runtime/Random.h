@@ -6,6 +6,8 @@
 #include <functional>
 #include <random>
 
+namespace vuklan {
+
 class RandomSource {
 public:
     virtual ~RandomSource() = default;
@@ -33,3 +35,5 @@ private:
     Seeder seeder_;
     std::mt19937_64 engine_;
 };
+
+} // namespace vuklan

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+namespace vuklan {
+
 LinesRead readLines(QIODevice& device, int maxLines, qsizetype maxLineBytes) {
     LinesRead result;
     // Read in blocks and stop as soon as the lines are complete. The bytes of a line past the cut
@@ -101,3 +103,5 @@ WriteOutcome writeLines(const QString& path, const QList<QByteArray>& lines) {
     }
     return outcome;
 }
+
+} // namespace vuklan

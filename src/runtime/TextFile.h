@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+namespace vuklan {
+
 struct LinesRead {
     enum class Status { Ok, Missing, Unreadable };
     Status status = Status::Ok;
@@ -31,3 +33,5 @@ QByteArray linesWithCrLf(const QList<QByteArray>& lines);
 // Replaces the file whole with the given lines, each followed by CR LF. The new content is written
 // beside the file and renamed over it, so a failure leaves the old file as it was.
 WriteOutcome writeLines(const QString& path, const QList<QByteArray>& lines);
+
+} // namespace vuklan

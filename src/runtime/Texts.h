@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace vuklan {
+
 namespace texts {
 inline const QString AppTitle = QStringLiteral("Vuklan");
 inline const QString MainCaption = QStringLiteral("Вуклан");
@@ -62,7 +64,10 @@ inline const QString FileIsFolder = QStringLiteral("это папка, а не �
 inline const QString FileNoPermission = QStringLiteral("нет прав доступа");
 inline const QString FileReadError = QStringLiteral("ошибка чтения");
 inline const QString FileWriteError = QStringLiteral("ошибка записи");
-inline const QString FileNoResources = QStringLiteral("не хватает места или других ресурсов системы");
+inline const QString FileNoResources =
+    QStringLiteral("не хватает места или других ресурсов системы");
 inline const QString FileDoesNotOpen = QStringLiteral("файл не открывается");
 inline const QString FileOtherError = QStringLiteral("ошибка файла");
 } // namespace texts
+
+} // namespace vuklan

@@ -3,6 +3,8 @@
 
 #include <QRect>
 
+namespace vuklan {
+
 constexpr int twips(int t) {
     return t / 15;
 }
@@ -10,3 +12,5 @@ constexpr int twips(int t) {
 constexpr QRect twipsRect(int left, int top, int width, int height) {
     return QRect(twips(left), twips(top), twips(width), twips(height));
 }
+
+} // namespace vuklan

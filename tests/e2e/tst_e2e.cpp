@@ -18,6 +18,8 @@
 #include <functional>
 #include <set>
 
+using namespace vuklan;
+
 namespace {
 // The design's pixel places, from the client area's top-left corner.
 QPoint squareCentre(int square) {

@@ -11,6 +11,8 @@
 #include <map>
 #include <set>
 
+using namespace vuklan;
+
 namespace {
 QList<QPoint> sorted(QList<QPoint> cells) {
     std::sort(cells.begin(), cells.end(),

@@ -7,6 +7,8 @@
 
 #include <QTest>
 
+using namespace vuklan;
+
 namespace {
 // The independent placement check, on this state's field.
 QList<int> fittingSquares(const MainFormState& state, int kind, int pointed) {

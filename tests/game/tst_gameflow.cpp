@@ -7,6 +7,8 @@
 
 #include <QTest>
 
+using namespace vuklan;
+
 namespace {
 struct Fixture {
     ScriptedRandom random;

@@ -11,6 +11,8 @@
 
 #include <QTest>
 
+using namespace vuklan;
+
 namespace {
 const QStringList kLevelTexts = {
     texts::LevelVeryEasy,    texts::LevelEasy,          texts::LevelHard, texts::LevelVeryHard,

@@ -23,6 +23,8 @@
 #include <QTextEdit>
 #include <QWindow>
 
+using namespace vuklan;
+
 namespace {
 // Types text as key presses, letter by letter, Cyrillic included.
 void typeText(QWidget* widget, const QString& text) {

@@ -20,6 +20,8 @@
 #include <QTest>
 #include <QWindow>
 
+using namespace vuklan;
+
 class TestRandomPlayWindow : public QObject {
     Q_OBJECT
 private Q_SLOTS:

@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QWindow>
 
+using namespace vuklan;
+
 namespace {
 QList<QByteArray> tableLines(const QStringList& names, const QStringList& scores) {
     QList<QByteArray> lines;

@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+using namespace vuklan;
+
 namespace {
 RecordsTable withScores(const QStringList& scores) {
     RecordsTable table;

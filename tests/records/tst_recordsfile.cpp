@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace vuklan;
+
 Q_DECLARE_METATYPE(RecordsTable)
 
 namespace {

@@ -18,6 +18,8 @@
 #include <set>
 #include <unistd.h>
 
+using namespace vuklan;
+
 class TestRuntime : public QObject {
     Q_OBJECT
 private Q_SLOTS:

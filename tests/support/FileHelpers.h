@@ -7,6 +7,8 @@
 #include <csignal>
 #include <sys/resource.h>
 
+namespace vuklan {
+
 inline bool writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
@@ -44,3 +46,5 @@ public:
 private:
     struct rlimit saved_ {};
 };
+
+} // namespace vuklan

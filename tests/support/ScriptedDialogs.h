@@ -7,6 +7,8 @@
 
 #include <functional>
 
+namespace vuklan {
+
 class ScriptedDialogs final : public Dialogs {
 public:
     QStringList messages; // every message box, in order
@@ -27,3 +29,5 @@ public:
         return answers.isEmpty() ? QString() : answers.takeFirst();
     }
 };
+
+} // namespace vuklan

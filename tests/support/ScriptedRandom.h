@@ -7,6 +7,8 @@
 
 #include <deque>
 
+namespace vuklan {
+
 class ScriptedRandom final : public RandomSource {
 public:
     explicit ScriptedRandom(std::deque<double> values = {}, std::uint64_t seed = 1)
@@ -48,3 +50,5 @@ private:
 inline EngineRandom seededRandom(std::uint64_t seed) {
     return EngineRandom([seed]() mutable { return seed++; });
 }
+
+} // namespace vuklan

@@ -11,6 +11,8 @@
 #include <array>
 #include <set>
 
+namespace vuklan {
+
 inline const std::array<const char*, 21> kShapePictures = {
     "OXXX",
     "X.. / OXX",
@@ -70,3 +72,5 @@ template <typename Closed> QList<int> fittingSquares(int kind, int pointed, Clos
     std::sort(squares.begin(), squares.end());
     return squares;
 }
+
+} // namespace vuklan

@@ -4,6 +4,8 @@
 #include <QPolygon>
 #include <QStyleOptionComplex>
 
+namespace vuklan {
+
 QRect FlatComboStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option,
                                      SubControl subControl, const QWidget* widget) const {
     if (control != CC_ComboBox)
@@ -42,3 +44,5 @@ void FlatComboStyle::drawComplexControl(ComplexControl control, const QStyleOpti
     painter->drawPolygon(QPolygon({c + QPoint(-3, -2), c + QPoint(4, -2), c + QPoint(0, 2)}));
     painter->restore();
 }
+
+} // namespace vuklan

@@ -4,6 +4,8 @@
 
 #include <QProxyStyle>
 
+namespace vuklan {
+
 class FlatComboStyle final : public QProxyStyle {
 public:
     QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option,
@@ -13,3 +15,5 @@ public:
 
     static constexpr int kArrowWidth = 15;
 };
+
+} // namespace vuklan

@@ -3,8 +3,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-FormLabel::FormLabel(QWidget* parent, LabelView state, const QRect& geometry,
-                     const QFont& font, Qt::Alignment alignment)
+namespace vuklan {
+
+FormLabel::FormLabel(QWidget* parent, LabelView state, const QRect& geometry, const QFont& font,
+                     Qt::Alignment alignment)
     : QWidget(parent), state_(state), alignment_(alignment) {
     setGeometry(geometry);
     setFont(font);
@@ -62,3 +64,5 @@ void FormLabel::mouseReleaseEvent(QMouseEvent* event) {
     if (click && onClick)
         onClick();
 }
+
+} // namespace vuklan

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+namespace vuklan {
+
 class FormLabel final : public QWidget {
     Q_OBJECT
 
@@ -34,3 +36,5 @@ private:
     Qt::Alignment alignment_;
     bool pressed_ = false;
 };
+
+} // namespace vuklan

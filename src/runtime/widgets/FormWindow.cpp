@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+namespace vuklan {
+
 FormWindow::FormWindow(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -26,3 +28,5 @@ void FormWindow::mouseMoveEvent(QMouseEvent* event) {
     if (onMouseMove)
         onMouseMove();
 }
+
+} // namespace vuklan

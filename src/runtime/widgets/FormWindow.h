@@ -8,6 +8,8 @@
 
 #include <functional>
 
+namespace vuklan {
+
 class FormWindow : public QWidget {
     Q_OBJECT
 
@@ -28,3 +30,5 @@ protected:
 private:
     QPixmap picture_;
 };
+
+} // namespace vuklan

@@ -6,6 +6,8 @@
 #include <QInputDialog>
 #include <QMessageBox>
 
+namespace vuklan {
+
 namespace {
 // A box opened in the middle of a handler shows the windows as they stand at that moment.
 void bringWindowsUpToDate() {
@@ -32,3 +34,5 @@ QString QtDialogs::rtcInputBox(const QString& prompt) {
         return {};
     return box.textValue();
 }
+
+} // namespace vuklan
