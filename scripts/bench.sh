@@ -5,8 +5,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build="$top/build-bench"
 
 "$top/scripts/deps.sh" build run bench
-cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVUKLAN_BUILD_BENCHMARKS=ON \
-      -DVUKLAN_BUILD_TESTS=OFF >/dev/null
+cmake --preset bench -S "$top" >/dev/null
 cmake --build "$build" --target vuklan_bench -j"$(nproc)" >/dev/null
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 "$build/bench/vuklan_bench" "$@"

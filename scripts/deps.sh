@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that are missing from the given groups: build, run, test, shot, package, fuzz, bench.
+# Installs the Debian packages that are missing from the given groups: build, run, test, lint, shot, package, fuzz, bench.
 set -euo pipefail
 
 declare -A groups=(
@@ -9,6 +9,7 @@ declare -A groups=(
   [package]="dpkg-dev file"
   [fuzz]="clang libclang-rt-14-dev"
   [bench]="libbenchmark-dev"
+  [lint]="clang-format clang-tidy"
   [shot]="xvfb xauth xdotool imagemagick"
 )
 

@@ -8,8 +8,7 @@ seconds=${1:-600}
 build="$top/build-fuzz"
 
 "$top/scripts/deps.sh" build fuzz
-CC=clang CXX=clang++ cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DVUKLAN_FUZZ=ON -DVUKLAN_BUILD_TESTS=OFF >/dev/null
+cmake --preset fuzz -S "$top" >/dev/null
 cmake --build "$build" --target fuzz_records -j"$(nproc)"
 
 corpus="$build/corpus"

@@ -5,8 +5,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build="$top/build-package"
 
 "$top/scripts/deps.sh" build package
-cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-      -DVUKLAN_BUILD_TESTS=OFF >/dev/null
+cmake --preset package -S "$top" >/dev/null
 cmake --build "$build" -j"$(nproc)"
 (cd "$build" && cpack -G DEB)
 ls "$build"/vuklan_*.deb

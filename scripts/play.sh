@@ -4,8 +4,8 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 
 "$top/scripts/deps.sh" build run
-cmake -S "$top" -B "$top/build" -DVUKLAN_BUILD_TESTS=OFF >/dev/null
-cmake --build "$top/build" --target vuklan -j"$(nproc)"
+cmake --preset release -S "$top" >/dev/null
+cmake --build "$top/build-release" --target vuklan -j"$(nproc)"
 
 # The game reads its picture and keeps its records in its working directory: the same folder the
 # installed game uses, so the records are shared and survive rebuilds.
@@ -18,4 +18,4 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   exit 1
 fi
 cd "$game_dir"
-exec "$top/build/vuklan"
+exec "$top/build-release/vuklan"

@@ -6,13 +6,13 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 out=$(realpath -m "${1:-$top/docs/screenshot.png}")
 
 "$top/scripts/deps.sh" build run shot
-cmake -S "$top" -B "$top/build" >/dev/null
-cmake --build "$top/build" --target vuklan -j"$(nproc)" >/dev/null
+cmake --preset release -S "$top" >/dev/null
+cmake --build "$top/build-release" --target vuklan -j"$(nproc)" >/dev/null
 
 game=$(mktemp -d)
 trap 'rm -rf "$game"' EXIT
 cp "$top/assets/fonvuk.jpg" "$game/"
-export VUKLAN_BIN="$top/build/vuklan" VUKLAN_GAME="$game" VUKLAN_OUT="$out"
+export VUKLAN_BIN="$top/build-release/vuklan" VUKLAN_GAME="$game" VUKLAN_OUT="$out"
 xvfb-run -a -s "-screen 0 800x600x24" bash -c '
   set -euo pipefail
   cd "$VUKLAN_GAME"

@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the game and its tests and runs every test, headless.
+#   scripts/test.sh [PRESET]   (default debug; CI runs the sanitize preset too)
+# The debug build first checks the committed format and runs clang-tidy on the sources.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-build="${VUKLAN_TEST_BUILD:-$top/build}"
+preset="${1:-debug}"
+build="$top/build-$preset"
 
-"$top/scripts/deps.sh" build run test
-cmake -S "$top" -B "$build" -DVUKLAN_BUILD_TESTS=ON ${VUKLAN_CMAKE_ARGS:-} >/dev/null
-cmake --build "$build" -j"$(nproc)"
+"$top/scripts/deps.sh" build run test lint
+cd "$top"
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" -j"$(nproc)"
+if [ "$preset" = debug ]; then
+  scripts/lint.sh "$build"
+fi
 
 export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
-cd "$build"
-ctest --output-on-failure -j"$(nproc)"
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
