@@ -1,0 +1,146 @@
+// The menu, the give-up and the pointer feedback, as rules: each menu label runs its command
+// alone, and the clickable labels light up and go back exactly as the pointer path says.
+
+#include "game/MainForm.h"
+#include "ScriptedDialogs.h"
+#include "ScriptedRandom.h"
+
+#include <QTest>
+
+using namespace vuklan;
+
+namespace {
+// Records what the commands asked of the windows.
+class RecordingWindows final : public MainFormWindows {
+public:
+    QStringList calls;
+    void ShowRecords() override { calls << QStringLiteral("records"); }
+    void GiveUp(const QString& remainingCaption) override {
+        calls << QStringLiteral("give up ") + remainingCaption;
+    }
+    void Unload() override { calls << QStringLiteral("unload"); }
+};
+
+struct Fixture {
+    ScriptedRandom random{{0.0}};
+    ScriptedDialogs dialogs;
+    RecordingWindows windows;
+    MainForm form{random, dialogs, &windows};
+};
+
+// What the pointer feedback shows: "Label8:k" lit, "Label3", "Label9"; "plain" for white.
+QStringList lit(const MainFormState& state) {
+    QStringList on;
+    for (int k = 0; k < kMenuLabels; ++k) {
+        const LabelState& menu = state.label(Control::Label8, k);
+        if (menu.back == colors::Blue && menu.fore == colors::White)
+            on << QStringLiteral("Label8:%1").arg(k);
+        else if (menu.back != colors::SystemWindow)
+            Q_ASSERT(menu.back == colors::White && menu.fore == colors::Blue);
+    }
+    if (state.label(Control::Label3).back == colors::Yellow)
+        on << QStringLiteral("Label3");
+    if (state.label(Control::Label9).back == colors::Yellow)
+        on << QStringLiteral("Label9");
+    return on;
+}
+} // namespace
+
+class TestCommands : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void menu_data();
+    void menu();
+    void giveUpPassesTheCounter();
+    void feedback_data();
+    void feedback();
+};
+
+void TestCommands::menu_data() {
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QStringList>("calls");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<int>("reseeds"); // a new game deals
+    const QString help = QStringLiteral(
+        "Вуклан - логическая, нурбатная аркада. Игроку необходимо освободить как можно больше "
+        "квадратов игрового поля. Фигуры можно вращать [правый клик] и можно делать 3 замены. "
+        "После  того, как вы не сможете найти места для фигуры нажмите Сдаюсь для внесения "
+        "результата в таблицу рекордов. В качестве результатов записывается количество неоткрытых "
+        "квадратов. В игре 4 уровня сложности. Различие между ними в начальном состоянии поля. ");
+    QTest::newRow("Новая игра") << 0 << QStringList{} << QStringList{} << 1;
+    QTest::newRow("Справка") << 1 << QStringList{} << QStringList{help} << 0;
+    QTest::newRow("Рекорды") << 2 << QStringList{"records"} << QStringList{} << 0;
+    QTest::newRow("Выход") << 3 << QStringList{"unload"} << QStringList{} << 0;
+}
+
+void TestCommands::menu() {
+    QFETCH(int, index);
+    QFETCH(QStringList, calls);
+    QFETCH(QStringList, messages);
+    QFETCH(int, reseeds);
+    Fixture f;
+    f.form.state.setCaption(Control::Label5, 0, QStringLiteral("1"));
+    f.form.Label8_MouseMove(std::int16_t(index));
+    f.form.Label8_Click(std::int16_t(index));
+    QCOMPARE(f.windows.calls, calls);
+    QCOMPARE(f.dialogs.messages, messages);
+    QCOMPARE(f.random.reseeds(), reseeds);
+    // Only a new game sets the skips back; no command touches the menu's colours.
+    QCOMPARE(f.form.state.label(Control::Label5).caption,
+             index == 0 ? QStringLiteral("3") : QStringLiteral("1"));
+    QCOMPARE(lit(f.form.state), QStringList{QStringLiteral("Label8:%1").arg(index)});
+}
+
+void TestCommands::giveUpPassesTheCounter() {
+    Fixture f;
+    f.form.state.PieceKind = 4;
+    f.form.Label1_MouseMove(0);
+    f.form.Label1_MouseDown(mouse_button::Left);
+    f.form.Label9_Click();
+    QCOMPARE(f.windows.calls, QStringList{"give up 99"});
+    QCOMPARE(f.form.CountClosed(), 99); // the give-up changes nothing here
+}
+
+void TestCommands::feedback_data() {
+    QTest::addColumn<QStringList>("path"); // "Label8:k", "Label3", "Label9", "form", "square"
+    QTest::addColumn<QStringList>("lit");
+    QTest::newRow("menu label") << QStringList{"Label8:2"} << QStringList{"Label8:2"};
+    QTest::newRow("menu to the next")
+        << QStringList{"Label8:0", "Label8:1"} << QStringList{"Label8:1"};
+    QTest::newRow("menu keeps the others") << QStringList{"Label3", "Label9", "Label8:3"}
+                                           << QStringList{"Label8:3", "Label3", "Label9"};
+    QTest::newRow("a square clears nothing")
+        << QStringList{"Label3", "Label8:1", "square"} << QStringList{"Label8:1", "Label3"};
+    QTest::newRow("the background clears all")
+        << QStringList{"Label3", "Label9", "Label8:0", "form"} << QStringList{};
+}
+
+void TestCommands::feedback() {
+    QFETCH(QStringList, path);
+    QFETCH(QStringList, lit);
+    Fixture f;
+    f.form.state.PieceKind = 0;
+    f.form.Label1_MouseMove(40);
+    for (const QString& step : path) {
+        if (step.startsWith(QLatin1String("Label8:")))
+            f.form.Label8_MouseMove(std::int16_t(step.mid(7).toInt()));
+        else if (step == QLatin1String("Label3"))
+            f.form.Label3_MouseMove();
+        else if (step == QLatin1String("Label9"))
+            f.form.Label9_MouseMove();
+        else if (step == QLatin1String("form"))
+            f.form.Form_MouseMove();
+        else
+            f.form.Label1_MouseMove(73);
+    }
+    QCOMPARE(::lit(f.form.state), lit);
+    // The texts of the skip and give-up labels keep their colours; the field keeps its marks
+    // unless a square was crossed.
+    QCOMPARE(f.form.state.label(Control::Label3).fore, colors::SystemWindowText);
+    QCOMPARE(f.form.state.label(Control::Label9).fore, colors::Red);
+    const int marked = path.contains(QStringLiteral("square")) ? 73 : 40;
+    QCOMPARE(f.form.state.squareColor(marked), colors::Blue);
+}
+
+QTEST_GUILESS_MAIN(TestCommands)
+#include "tst_commands.moc"
