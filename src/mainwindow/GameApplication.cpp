@@ -36,10 +36,12 @@ GameApplication::GameApplication() {
         QCoreApplication::quit();
     });
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, &closeRecordsWindow);
-    QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp, [] {
-        if (frmbre* window = frmbre::loaded())
-            window->form().WriteRecords();
-    });
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp, &GameApplication::commitData);
+}
+
+void GameApplication::commitData() {
+    if (frmbre* window = frmbre::loaded())
+        window->form().WriteRecords();
 }
 
 } // namespace vuklan

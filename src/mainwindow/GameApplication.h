@@ -20,6 +20,10 @@ public:
     RandomSource& random() { return random_; }
     Dialogs& dialogs() { return dialogs_; }
 
+    // The session manager's request to save before the session ends: the open records table
+    // goes to the file, and the game goes on.
+    static void commitData();
+
 private:
     EngineRandom random_;
     QtDialogs dialogs_;

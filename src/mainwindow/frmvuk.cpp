@@ -7,6 +7,7 @@
 #include "runtime/Texts.h"
 #include "runtime/Twips.h"
 #include "runtime/widgets/FlatComboStyle.h"
+#include "runtime/widgets/FormComboBox.h"
 #include "runtime/widgets/FormLabel.h"
 
 #include <QComboBox>
@@ -14,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTextEdit>
 
 #include <cstring>
@@ -159,19 +161,16 @@ FormLabel* frmvuk::makeLabel(const ControlSpec& design) {
 }
 
 QComboBox* frmvuk::makeComboBox(const ControlSpec& design) {
-    auto* box = new QComboBox(this);
+    auto* box = new FormComboBox(this);
     box->setFont(designFont(design.font));
-    box->setEditable(true);
     box->addItems({texts::LevelVeryEasy, texts::LevelEasy, texts::LevelHard, texts::LevelVeryHard});
-    // A typed text stays as typed: no completion, never added to the list, and Return is not a
-    // pick.
-    box->setCompleter(nullptr);
-    box->setInsertPolicy(QComboBox::NoInsert);
     box->setEditText(design.caption);
     auto* flat = new FlatComboStyle;
     flat->setParent(box);
     box->setStyle(flat);
-    box->lineEdit()->installEventFilter(this);
+    // The edit field's own margins narrowed, so that "очень сложно" shows whole in the 85-pixel
+    // box: one pixel of space after the border, none before the arrow.
+    box->lineEdit()->setTextMargins(-1, 0, -2, 0);
     return box;
 }
 
@@ -193,6 +192,15 @@ QTextEdit* frmvuk::makeTextBox(const ControlSpec& design) {
     centred.setAlignment(Qt::AlignHCenter);
     cursor.mergeBlockFormat(centred);
     box->setTextCursor(QTextCursor(box->document()));
+    // The three lines always stand in view. The empty line after the last line break makes the
+    // text a little taller than the box, and Space, the wheel or the caret would scroll the first
+    // line half away: the box has nothing to scroll.
+    QScrollBar* bar = box->verticalScrollBar();
+    connect(bar, &QScrollBar::rangeChanged, bar, [bar](int, int max) {
+        if (max != 0)
+            bar->setRange(0, 0);
+    });
+    bar->setRange(0, 0);
     return box;
 }
 
@@ -243,20 +251,20 @@ void frmvuk::Unload() {
     close();
 }
 
+void frmvuk::resizeEvent(QResizeEvent* event) {
+    // The size hints keep the window from growing under most window managers; where none heeds
+    // them (no window manager, a tiling one), the Resize event sets the size back.
+    const QSize limited = size().boundedTo(QSize(kClientWidth, kClientHeight));
+    if (limited != size())
+        resize(limited);
+    FormWindow::resizeEvent(event);
+}
+
 void frmvuk::changeEvent(QEvent* event) {
     // The window keeps its designed size: it does not stay maximised.
     if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized))
         setWindowState(windowState() & ~Qt::WindowMaximized);
     FormWindow::changeEvent(event);
-}
-
-bool frmvuk::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == combo1_->lineEdit() && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter)
-            return true;
-    }
-    return FormWindow::eventFilter(watched, event);
 }
 
 void frmvuk::paintSurface(QPainter& painter) {

@@ -36,8 +36,8 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void paintSurface(QPainter& painter) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void controlChanged(Control control, int index) override;

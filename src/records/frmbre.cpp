@@ -8,6 +8,7 @@
 #include "runtime/widgets/FormLabel.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
 
@@ -15,6 +16,24 @@ namespace vuklan {
 
 namespace {
 QPointer<frmbre> g_window;
+
+// A command button as the design's platform has it: with the focus, Space and Return both click
+// it, although it is neither the window's default nor its cancel button (so Esc does nothing).
+class CommandButton final : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+            event->modifiers() == Qt::NoModifier) {
+            event->accept();
+            click();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+};
 
 QFont cellFont() {
     QFont font(QStringLiteral("Times New Roman"));
@@ -38,7 +57,7 @@ frmbre::frmbre(Dialogs& dialogs) : form_(dialogs) {
         label1_[std::size_t(row)] = new FormLabel(this, form_.state.view(RecordsCell::Label1, row),
                                                   twipsRect(3045, top, 1170, 330), font, alignment);
     }
-    command1_ = new QPushButton(texts::Ok, this);
+    command1_ = new CommandButton(texts::Ok, this);
     command1_->setGeometry(twipsRect(1365, 3360, 1800, 435));
     command1_->setAutoDefault(false);
     command1_->setDefault(false);
@@ -72,7 +91,7 @@ void frmbre::closeEvent(QCloseEvent* event) {
     // The Unload event: whatever closes the window, the table goes to the file first.
     if (!unloaded_) {
         unloaded_ = true;
-        form_.WriteRecords();
+        form_.Unload();
     }
     event->accept();
 }

@@ -1,10 +1,36 @@
 #include "runtime/Conversions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
 
 namespace vuklan {
+
+namespace {
+// Whether a decimal number ([-]digits[.digits][e[sign]digits]) that a double cannot hold is
+// nearer to zero than any double, rather than beyond the largest.
+bool tooSmallForADouble(const std::string& number) {
+    const std::size_t e = number.find('e');
+    const std::string mantissa = number.substr(0, e);
+    long long exponent = 0;
+    if (e != std::string::npos) {
+        const char* first = number.data() + e + 1;
+        if (*first == '+')
+            ++first;
+        if (std::from_chars(first, number.data() + number.size(), exponent).ec != std::errc())
+            exponent = *first == '-' ? -(1LL << 40) : (1LL << 40); // beyond any double either way
+    }
+    // The power of ten of the first digit that is not zero.
+    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const std::size_t firstDigit = mantissa.find_first_of("123456789");
+    if (firstDigit == std::string::npos)
+        return true; // all zeros: nothing is smaller
+    const long long power =
+        firstDigit < point ? (long long)(point - firstDigit) - 1 : -(long long)(firstDigit - point);
+    return power + exponent < 0;
+}
+} // namespace
 
 double rtcR8ValFromBstr(QStringView text) {
     qsizetype i = 0;
@@ -46,8 +72,13 @@ double rtcR8ValFromBstr(QStringView text) {
         number.erase(0, 1);
     double value = 0.0;
     const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (result.ec == std::errc::result_out_of_range)
-        return number.front() == '-' ? -HUGE_VAL : HUGE_VAL;
+    if (result.ec == std::errc::result_out_of_range) {
+        // Too large for a double is infinity; too small is zero. Which one, the power of ten of
+        // the first significant digit says, with the sign kept in both.
+        const bool negative = number.front() == '-';
+        return tooSmallForADouble(number) ? (negative ? -0.0 : 0.0)
+                                          : (negative ? -HUGE_VAL : HUGE_VAL);
+    }
     return value;
 }
 

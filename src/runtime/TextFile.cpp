@@ -7,7 +7,23 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace vuklan {
+
+namespace {
+// Puts a folder's entries on the disk, so that a file that has just taken its name keeps it
+// through a power cut. Best effort: a folder that cannot be opened keeps what the system does.
+void syncFolder(const QString& folder) {
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+} // namespace
 
 LinesRead readLines(QIODevice& device, int maxLines, qsizetype maxLineBytes) {
     LinesRead result;
@@ -97,10 +113,13 @@ WriteOutcome writeLines(const QString& path, const QList<QByteArray>& lines) {
         return outcome;
     }
     const QByteArray content = linesWithCrLf(lines);
+    // commit() puts the new content on the disk (fdatasync) before it takes the file's name.
     if (file.write(content) != content.size() || !file.commit()) {
         outcome.ok = false;
         outcome.reason = fileErrorReason(file);
+        return outcome;
     }
+    syncFolder(QFileInfo(path).absolutePath());
     return outcome;
 }
 

@@ -52,8 +52,8 @@ inline const QString PictureFileName = QStringLiteral("fonvuk.jpg");
 // Messages of our own about the records file; %1 is the file name, %2 the reason.
 inline const QString RecordsUnreadable =
     QStringLiteral("Не удалось прочитать файл рекордов «%1»: %2.\n"
-                   "Таблица показана пустой, новые результаты в неё не вносятся, а файл останется "
-                   "нетронутым.");
+                   "Показана начальная таблица: без имён, со счётом 100 в каждой строке. Новые "
+                   "результаты в неё не вносятся, а файл останется нетронутым.");
 inline const QString RecordsUnwritable =
     QStringLiteral("Не удалось записать файл рекордов «%1»: %2.\n"
                    "Прежний файл остался без изменений, новые результаты не сохранены.");

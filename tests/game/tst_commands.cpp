@@ -2,6 +2,7 @@
 // alone, and the clickable labels light up and go back exactly as the pointer path says.
 
 #include "game/MainForm.h"
+#include "runtime/Texts.h"
 #include "ScriptedDialogs.h"
 #include "ScriptedRandom.h"
 
@@ -61,12 +62,9 @@ void TestCommands::menu_data() {
     QTest::addColumn<QStringList>("calls");
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<int>("reseeds"); // a new game deals
-    const QString help = QStringLiteral(
-        "Вуклан - логическая, нурбатная аркада. Игроку необходимо освободить как можно больше "
-        "квадратов игрового поля. Фигуры можно вращать [правый клик] и можно делать 3 замены. "
-        "После  того, как вы не сможете найти места для фигуры нажмите Сдаюсь для внесения "
-        "результата в таблицу рекордов. В качестве результатов записывается количество неоткрытых "
-        "квадратов. В игре 4 уровня сложности. Различие между ними в начальном состоянии поля. ");
+    // The help text's words are checked against the design with every other text, in
+    // tst_frmvuk's textsAsDesigned.
+    const QString help = texts::HelpText;
     QTest::newRow("Новая игра") << 0 << QStringList{} << QStringList{} << 1;
     QTest::newRow("Справка") << 1 << QStringList{} << QStringList{help} << 0;
     QTest::newRow("Рекорды") << 2 << QStringList{"records"} << QStringList{} << 0;

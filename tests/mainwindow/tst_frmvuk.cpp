@@ -5,8 +5,11 @@
 #include "mainwindow/ControlTable.h"
 #include "mainwindow/Fonts.h"
 #include "mainwindow/frmvuk.h"
+#include "mainwindow/GameApplication.h"
 #include "records/frmbre.h"
+#include "records/RecordsFile.h"
 #include "runtime/Texts.h"
+#include "runtime/widgets/FlatComboStyle.h"
 #include "runtime/widgets/FormLabel.h"
 #include "ScriptedDialogs.h"
 #include "ScriptedRandom.h"
@@ -18,9 +21,11 @@
 #include <QFontInfo>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QWheelEvent>
 #include <QWindow>
 
 using namespace vuklan;
@@ -41,18 +46,26 @@ private Q_SLOTS:
     void cleanup();
 
     void startState();
+    void textsAsDesigned_data();
+    void textsAsDesigned();
     void layout_data();
     void layout();
     void captionsFit_data();
     void captionsFit();
+    void creditsStayInView_data();
+    void creditsStayInView();
+    void levelTextsFit_data();
+    void levelTextsFit();
     void markTurnPlaceWithThePointer();
     void openSquaresPassPointerToTheWindow();
     void highlights_data();
     void highlights();
     void menuCommands();
     void exitWithAndWithoutRecordsWindow();
+    void sessionSaveWritesTheOpenTable();
     void skipAndGiveUpByClicks();
     void difficultyBox();
+    void doubleClicks();
     void sizeLimits();
     void backgroundPicture();
 
@@ -138,35 +151,162 @@ void TestMainWindow::startState() {
     QCOMPARE(window_->label(Control::Label3)->toolTip(), QString());
 }
 
+void TestMainWindow::textsAsDesigned_data() {
+    // Every text the player can read, in the design's own words, each where the player reads it.
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("main window") << "title"
+                                 << "Вуклан";
+    QTest::newRow("preview caption") << "Label4"
+                                     << "Текущая  деталь";
+    QTest::newRow("skip") << "Label3"
+                          << "Пропустить деталь";
+    QTest::newRow("skips left") << "Label5"
+                                << "3";
+    QTest::newRow("remaining caption") << "Label6"
+                                       << "Осталось открыть";
+    QTest::newRow("remaining") << "Label7"
+                               << "100";
+    QTest::newRow("give up") << "Label9"
+                             << "Сдаюсь";
+    QTest::newRow("give-up tooltip") << "Label9 tooltip"
+                                     << "Внести результат в таблицу рекордов";
+    QTest::newRow("new game") << "Label8:0"
+                              << "Новая игра";
+    QTest::newRow("help") << "Label8:1"
+                          << "Справка";
+    QTest::newRow("records") << "Label8:2"
+                             << "Рекорды";
+    QTest::newRow("exit") << "Label8:3"
+                          << "Выход";
+    QTest::newRow("difficulty box") << "Combo1"
+                                    << "очень легко";
+    QTest::newRow("difficulty list") << "Combo1 list"
+                                     << "очень легко|легко|сложно|очень сложно";
+    QTest::newRow("difficulty tooltip") << "Combo1 tooltip"
+                                        << "Уровень сложности.";
+    QTest::newRow("help text")
+        << "help message"
+        << "Вуклан - логическая, нурбатная аркада. Игроку необходимо освободить как можно больше "
+           "квадратов игрового поля. Фигуры можно вращать [правый клик] и можно делать 3 замены. "
+           "После  того, как вы не сможете найти места для фигуры нажмите Сдаюсь для внесения "
+           "результата в таблицу рекордов. В качестве результатов записывается количество "
+           "неоткрытых квадратов. В игре 4 уровня сложности. Различие между ними в начальном "
+           "состоянии поля. ";
+    QTest::newRow("level message")
+        << "level message"
+        << "Для того, чтобы изменения вступили в силу начните новую игру";
+    QTest::newRow("all-open message") << "all-open message"
+                                      << "Невероятно! Вы открыли всё поле! Нажмите Сдаюсь для "
+                                         "внесения результата в таблицу рекордов.";
+    QTest::newRow("name prompt") << "name prompt"
+                                 << "Ваше имя";
+    QTest::newRow("records window") << "records title"
+                                    << "Лучшие результаты";
+    QTest::newRow("records button") << "records button"
+                                    << "OK";
+}
+
+void TestMainWindow::textsAsDesigned() {
+    QFETCH(QString, where);
+    QFETCH(QString, text);
+    QString shown;
+    const QStringList parts = where.split(QLatin1Char(' '));
+    const QStringList control = parts[0].split(QLatin1Char(':'));
+    QWidget* widget = window_->control(control[0].toLatin1().constData(), control.value(1).toInt());
+    if (where == QLatin1String("title")) {
+        shown = window_->windowTitle();
+    } else if (parts.value(1) == QLatin1String("tooltip")) {
+        shown = widget->toolTip();
+    } else if (where == QLatin1String("Combo1")) {
+        shown = window_->combo1()->currentText();
+    } else if (where == QLatin1String("Combo1 list")) {
+        QStringList items;
+        for (int i = 0; i < window_->combo1()->count(); ++i)
+            items << window_->combo1()->itemText(i);
+        shown = items.join(QLatin1Char('|'));
+    } else if (where == QLatin1String("help message")) {
+        click(at("Label8", 1));
+        shown = dialogs_.messages.value(0);
+    } else if (where == QLatin1String("level message")) {
+        window_->combo1()->setFocus();
+        QTest::keyClick(window_->combo1(), Qt::Key_Down);
+        shown = dialogs_.messages.value(0);
+    } else if (where == QLatin1String("all-open message")) {
+        for (int square = 0; square < kSquares; ++square)
+            if (square != 55)
+                state().openSquare(square);
+        state().PieceKind = 4;
+        click(at("Label1", 55));
+        shown = dialogs_.messages.value(0);
+    } else if (where == QLatin1String("name prompt")) {
+        click(at("Label9"));
+        shown = dialogs_.prompts.value(0);
+    } else if (parts[0] == QLatin1String("records")) {
+        click(at("Label8", 2));
+        QVERIFY(frmbre::loaded());
+        shown = parts[1] == QLatin1String("title") ? frmbre::loaded()->windowTitle()
+                                                   : frmbre::loaded()->okButton()->text();
+    } else {
+        auto* label = qobject_cast<FormLabel*>(widget);
+        QVERIFY(label);
+        shown = label->caption();
+    }
+    QCOMPARE(shown, text);
+}
+
 void TestMainWindow::layout_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("index");
     QTest::addColumn<QRect>("rect");
-    QTest::newRow("square 0") << "Label1" << 0 << QRect(14, 14, 22, 22);
-    QTest::newRow("square 9") << "Label1" << 9 << QRect(203, 14, 22, 22);
-    QTest::newRow("square 10") << "Label1" << 10 << QRect(14, 35, 22, 22);
-    QTest::newRow("square 99") << "Label1" << 99 << QRect(203, 203, 22, 22);
-    QTest::newRow("preview 0") << "Label2" << 0 << QRect(238, 42, 22, 22);
-    QTest::newRow("preview 15") << "Label2" << 15 << QRect(301, 105, 22, 22);
-    QTest::newRow("preview caption") << "Label4" << 0 << QRect(238, 14, 85, 29);
-    QTest::newRow("skip") << "Label3" << 0 << QRect(238, 126, 64, 29);
-    QTest::newRow("skips left") << "Label5" << 0 << QRect(301, 126, 22, 29);
-    QTest::newRow("difficulty") << "Combo1" << 0 << QRect(238, 154, 85, 21);
-    QTest::newRow("new game") << "Label8" << 0 << QRect(238, 175, 85, 22);
-    QTest::newRow("exit") << "Label8" << 3 << QRect(238, 238, 85, 22);
-    QTest::newRow("remaining caption") << "Label6" << 0 << QRect(14, 238, 106, 22);
-    QTest::newRow("remaining") << "Label7" << 0 << QRect(119, 238, 43, 22);
-    QTest::newRow("give up") << "Label9" << 0 << QRect(161, 238, 64, 22);
-    QTest::newRow("credits") << "Text2" << 0 << QRect(14, 266, 309, 47);
+    QTest::addColumn<QString>("font"); // as designed: family, points, "bold" or "regular"
+    const QString window = QStringLiteral("MS Sans Serif 8.25 regular");
+    const QString sansBold = QStringLiteral("MS Sans Serif 8.25 bold");
+    QTest::newRow("square 0") << "Label1" << 0 << QRect(14, 14, 22, 22) << window;
+    QTest::newRow("square 9") << "Label1" << 9 << QRect(203, 14, 22, 22) << window;
+    QTest::newRow("square 10") << "Label1" << 10 << QRect(14, 35, 22, 22) << window;
+    QTest::newRow("square 99") << "Label1" << 99 << QRect(203, 203, 22, 22) << window;
+    QTest::newRow("preview 0") << "Label2" << 0 << QRect(238, 42, 22, 22) << window;
+    QTest::newRow("preview 15") << "Label2" << 15 << QRect(301, 105, 22, 22) << window;
+    QTest::newRow("preview caption") << "Label4" << 0 << QRect(238, 14, 85, 29) << sansBold;
+    QTest::newRow("skip") << "Label3" << 0 << QRect(238, 126, 64, 29) << window;
+    QTest::newRow("skips left") << "Label5" << 0 << QRect(301, 126, 22, 29)
+                                << "Times New Roman 15.75 bold";
+    QTest::newRow("difficulty") << "Combo1" << 0 << QRect(238, 154, 85, 21) << window;
+    QTest::newRow("new game") << "Label8" << 0 << QRect(238, 175, 85, 22) << sansBold;
+    QTest::newRow("help") << "Label8" << 1 << QRect(238, 196, 85, 22) << sansBold;
+    QTest::newRow("records") << "Label8" << 2 << QRect(238, 217, 85, 22) << sansBold;
+    QTest::newRow("exit") << "Label8" << 3 << QRect(238, 238, 85, 22) << sansBold;
+    QTest::newRow("remaining caption") << "Label6" << 0 << QRect(14, 238, 106, 22) << window;
+    QTest::newRow("remaining") << "Label7" << 0 << QRect(119, 238, 43, 22)
+                               << "Times New Roman 12 bold";
+    QTest::newRow("give up") << "Label9" << 0 << QRect(161, 238, 64, 22)
+                             << "Times New Roman 12 bold";
+    QTest::newRow("credits") << "Text2" << 0 << QRect(14, 266, 309, 47) << window;
 }
 
 void TestMainWindow::layout() {
     QFETCH(QString, name);
     QFETCH(int, index);
     QFETCH(QRect, rect);
+    QFETCH(QString, font);
     QWidget* control = window_->control(name.toLatin1().constData(), index);
     QVERIFY(control);
     QCOMPARE(control->geometry(), rect);
+    const QFont f = name == QLatin1String("Text2") ? window_->text2()->document()->defaultFont()
+                                                   : control->font();
+    QCOMPARE(QStringLiteral("%1 %2 %3")
+                 .arg(f.family())
+                 .arg(f.pointSizeF())
+                 .arg(f.bold() ? QStringLiteral("bold") : QStringLiteral("regular")),
+             font);
+    QVERIFY(!f.italic() && !f.underline() && !f.strikeOut());
+    // The family the player sees: the designed one, or its metric-compatible stand-in.
+    const QString shown = QFontInfo(f).family();
+    QVERIFY2(shown == (f.family().startsWith(QLatin1String("MS")) ? "Liberation Sans"
+                                                                  : "Liberation Serif") ||
+                 shown == f.family(),
+             qPrintable(shown));
 }
 
 void TestMainWindow::captionsFit_data() {
@@ -204,6 +344,73 @@ void TestMainWindow::captionsFit() {
     QVERIFY2(needed.width() <= inside.width(), qPrintable(QString::number(needed.width())));
     QVERIFY2(needed.height() <= inside.height(), qPrintable(QString::number(needed.height())));
     QCOMPARE(qRound(double(needed.height()) / metrics.lineSpacing()), lines);
+}
+
+void TestMainWindow::creditsStayInView_data() {
+    QTest::addColumn<QString>("action");
+    QTest::newRow("Space") << "space";
+    QTest::newRow("Page Down") << "pagedown";
+    QTest::newRow("Ctrl+End") << "end";
+    QTest::newRow("the wheel") << "wheel";
+    QTest::newRow("a click near the bottom") << "click";
+}
+
+void TestMainWindow::creditsStayInView() {
+    QFETCH(QString, action);
+    QTextEdit* credits = window_->text2();
+    QApplication::setActiveWindow(window_);
+    QVERIFY(QTest::qWaitForWindowActive(window_));
+    QCOMPARE(QApplication::focusWidget(), credits);
+    QWidget* focused = QApplication::focusWidget();
+    QWidget* viewport = credits->viewport();
+    const QPoint nearBottom(viewport->width() / 2, viewport->height() - 2);
+    if (action == QLatin1String("space"))
+        QTest::keyClick(focused, Qt::Key_Space);
+    else if (action == QLatin1String("pagedown"))
+        QTest::keyClick(focused, Qt::Key_PageDown);
+    else if (action == QLatin1String("end"))
+        QTest::keyClick(focused, Qt::Key_End, Qt::ControlModifier);
+    else if (action == QLatin1String("click"))
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, nearBottom);
+    else {
+        QWheelEvent wheel(nearBottom, viewport->mapToGlobal(nearBottom), {}, QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &wheel);
+    }
+    QCoreApplication::processEvents();
+    // The first line's top stays at the top of the box, and all three lines in view.
+    QTextCursor line(credits->document());
+    QCOMPARE(credits->cursorRect(line).top(), 1);
+    line.movePosition(QTextCursor::NextBlock, QTextCursor::MoveAnchor, 2);
+    QVERIFY(credits->cursorRect(line).bottom() < viewport->height());
+    QCOMPARE(credits->toPlainText().count(QLatin1Char('\n')), 3);
+}
+
+void TestMainWindow::levelTextsFit_data() {
+    QTest::addColumn<QString>("text");
+    for (const char* level : {"очень легко", "легко", "сложно", "очень сложно"})
+        QTest::newRow(level) << QString::fromUtf8(level);
+}
+
+void TestMainWindow::levelTextsFit() {
+    QFETCH(QString, text);
+    // Picked from the list, a level shows whole: the edit field does not scroll it, so the
+    // caret at its end stands one text width from the caret at its start.
+    QComboBox* box = window_->combo1();
+    box->setCurrentIndex(box->findText(text));
+    QLineEdit* edit = box->lineEdit();
+    QCOMPARE(edit->text(), text);
+    edit->end(false);
+    edit->repaint();
+    const int end = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+    edit->home(false);
+    edit->repaint();
+    const int start = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+    QCOMPARE(end - start, edit->fontMetrics().horizontalAdvance(text));
+    // The text stays inside the box's border, clear of the arrow.
+    const QRect field = edit->geometry();
+    QVERIFY2(field.left() >= 1 && field.right() < box->width() - FlatComboStyle::kArrowWidth,
+             qPrintable(QStringLiteral("%1..%2").arg(field.left()).arg(field.right())));
 }
 
 void TestMainWindow::markTurnPlaceWithThePointer() {
@@ -263,6 +470,7 @@ void TestMainWindow::highlights_data() {
     QTest::newRow("skip across the background") << QStringList{"Label3", "margin"} << "";
     QTest::newRow("give up to the counter") << QStringList{"Label9", "Label7"} << "Label9";
     QTest::newRow("give up to the field") << QStringList{"Label9", "Label1:95"} << "Label9";
+    QTest::newRow("give up across the background") << QStringList{"Label9", "margin"} << "";
     QTest::newRow("across the gap by the field") << QStringList{"Label8:1", "gap"} << "";
     QTest::newRow("credits box is not background") << QStringList{"Label9", "Text2"} << "Label9";
 }
@@ -373,6 +581,16 @@ void TestMainWindow::exitWithAndWithoutRecordsWindow() {
     QVERIFY(!frmbre::loaded());
 }
 
+void TestMainWindow::sessionSaveWritesTheOpenTable() {
+    click(at("Label8", 2));
+    QVERIFY(frmbre::loaded());
+    QVERIFY(!QFile::exists(texts::RecordsFileName));
+    frmbre::loaded()->form().state.setName(4, QStringLiteral("Игрок"));
+    GameApplication::commitData();
+    QCOMPARE(readRecordsFile(texts::RecordsFileName).table.names[4], QStringLiteral("Игрок"));
+    QVERIFY(frmbre::loaded() && frmbre::loaded()->isVisible()); // the game goes on
+}
+
 void TestMainWindow::skipAndGiveUpByClicks() {
     click(at("Label3"));
     QCOMPARE(state().label(Control::Label5).caption, QStringLiteral("2"));
@@ -392,33 +610,97 @@ void TestMainWindow::skipAndGiveUpByClicks() {
 void TestMainWindow::difficultyBox() {
     QComboBox* box = window_->combo1();
     QCOMPARE(box->count(), 4);
-    QCOMPARE(box->itemText(3), texts::LevelVeryHard);
+    QCOMPARE(box->itemText(3), QStringLiteral("очень сложно"));
+    QApplication::setActiveWindow(window_);
+    QVERIFY(QTest::qWaitForWindowActive(window_));
+    auto focused = [] { return QApplication::focusWidget(); };
 
-    // Typed text stays as typed, is not added to the list, and Return is no pick.
-    box->lineEdit()->clear();
-    typeText(box->lineEdit(), QStringLiteral("сл"));
-    QCOMPARE(box->currentText(), QStringLiteral("сл"));
-    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
-    QCOMPARE(box->count(), 4);
-    QCOMPARE(dialogs_.messages, QStringList{});
-    typeText(box->lineEdit(), QStringLiteral("ожно"));
-    QTest::keyClick(box->lineEdit(), Qt::Key_Enter);
-    QCOMPARE(dialogs_.messages, QStringList{});
-    QCOMPARE(state().combo1Text, texts::LevelHard);
-    QCOMPARE(box->count(), 4);
-
-    // A pick by the arrow keys, and one from the open list, is a Click.
+    // The player tabs into the box and types there; the keys go where the focus really is.
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    QCOMPARE(focused(), box);
+    QTest::keyClick(focused(), Qt::Key_A, Qt::ControlModifier);
+    typeText(focused(), QStringLiteral("сл"));
+    QCOMPARE(box->currentText(), QStringLiteral("сл")); // nothing completed
+    QTest::keyClick(focused(), Qt::Key_Return);
+    typeText(focused(), QStringLiteral("ожно"));
+    // A typed text equal to an entry is still only a text: Return, Enter and leaving the box by
+    // Tab or by a click are no pick.
+    QTest::keyClick(focused(), Qt::Key_Return);
+    QTest::keyClick(focused(), Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    QCOMPARE(focused(), window_->text2());
     box->setFocus();
-    QTest::keyClick(box->lineEdit(), Qt::Key_Down); // where the keys go when it has the focus
+    QTest::mouseClick(window_->text2()->viewport(), Qt::LeftButton);
+    QCOMPARE(focused(), window_->text2());
+    QCOMPARE(dialogs_.messages, QStringList{});
+    QCOMPARE(box->count(), 4);
+    QCOMPARE(box->currentText(), QStringLiteral("сложно"));
+    QCOMPARE(state().combo1Text, QStringLiteral("сложно"));
+
+    // A pick by the arrow keys, by the wheel and from the open list is a Click.
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    QTest::keyClick(focused(), Qt::Key_Down);
     QCOMPARE(dialogs_.messages, QStringList{texts::LevelMessage});
+    const QPoint centre = box->rect().center();
+    QWheelEvent wheel(centre, box->mapToGlobal(centre), {}, QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(box, &wheel);
+    QCOMPARE(dialogs_.messages.size(), 2);
     box->showPopup();
     QAbstractItemView* list = box->view();
     QVERIFY(QTest::qWaitForWindowExposed(list->window()));
     const QRect item = list->visualRect(box->model()->index(1, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
-    QCOMPARE(dialogs_.messages.size(), 2);
-    QCOMPARE(state().combo1Text, texts::LevelEasy);
+    QCOMPARE(dialogs_.messages.size(), 3);
+    QCOMPARE(state().combo1Text, QStringLiteral("легко"));
     QCOMPARE(window_->form().CountClosed(), 100); // counts only at the next new game
+}
+
+void TestMainWindow::doubleClicks() {
+    // A double click as the windowing system reports it: two presses close in time and place;
+    // the second may come after a small move.
+    auto doubleClick = [&](QPoint first, QPoint second, Qt::MouseButton button) {
+        QWindow* w = window_->windowHandle();
+        const int t = QTest::lastMouseTimestamp += 1000;
+        move(first);
+        qt_handleMouseEvent(w, first, w->mapToGlobal(first), button, button,
+                            QEvent::MouseButtonPress, {}, t);
+        qt_handleMouseEvent(w, first, w->mapToGlobal(first), {}, button, QEvent::MouseButtonRelease,
+                            {}, t + 40);
+        if (second != first)
+            move(second);
+        qt_handleMouseEvent(w, second, w->mapToGlobal(second), button, button,
+                            QEvent::MouseButtonPress, {}, t + 80);
+        qt_handleMouseEvent(w, second, w->mapToGlobal(second), {}, button,
+                            QEvent::MouseButtonRelease, {}, t + 120);
+        QTest::lastMouseTimestamp = t + 2000; // what follows is no part of it
+    };
+
+    // The second press of a left double click is neither a MouseDown nor a Click.
+    doubleClick(at("Label3"), at("Label3"), Qt::LeftButton);
+    QCOMPARE(state().label(Control::Label5).caption, QStringLiteral("2"));
+    doubleClick(at("Label8", 1), at("Label8", 1), Qt::LeftButton);
+    QCOMPARE(dialogs_.messages, QStringList{texts::HelpText});
+
+    // On the field: the first press places the lying bar at 22; the pointer slips up onto square
+    // 12, where the next piece (a single square) is marked, and the second press opens nothing.
+    random_.push(0.0);
+    random_.push(4.5 / 21);
+    window_->form().NewGame();
+    const QPoint onTheEdge = window_->square(22)->geometry().topLeft() + QPoint(5, 2);
+    doubleClick(onTheEdge, onTheEdge - QPoint(0, 4), Qt::LeftButton);
+    QCOMPARE(window_->form().CountClosed(), 96);
+    QCOMPARE(state().squareColor(12), colors::Blue);
+    QVERIFY(window_->square(12)->isVisible());
+
+    // Right presses count one by one: two turns bring the bar back.
+    random_.push(0.0);
+    window_->form().NewGame();
+    doubleClick(at("Label1", 50), at("Label1", 50), Qt::RightButton);
+    QCOMPARE(int(state().PieceKind), 0);
+    doubleClick(at("Label1", 50), at("Label1", 50), Qt::RightButton);
+    QTest::mouseClick(window_->windowHandle(), Qt::RightButton, {}, at("Label1", 50));
+    QCOMPARE(int(state().PieceKind), 9);
 }
 
 void TestMainWindow::sizeLimits() {

@@ -50,8 +50,13 @@ private Q_SLOTS:
     void reopeningUsesTheSameWindowAndKeepsAnEntry();
     void closingWritesTheFile_data();
     void closingWritesTheFile();
+    void keysOnTheButton_data();
+    void keysOnTheButton();
     void giveUpEntersTheResult();
     void giveUpThatDoesNotRank();
+    void entryReachesTheFileAtOnce();
+    void endedWhileTheNameIsAsked_data();
+    void endedWhileTheNameIsAsked();
     void hugeNameSurvivesTheFile();
     void giveUpTwiceWithoutClosingKeepsBoth();
     void missingFileStartsATable();
@@ -163,6 +168,29 @@ void TestRecordsWindow::closingWritesTheFile() {
     QCOMPARE(readFile(texts::RecordsFileName), kFile);
 }
 
+void TestRecordsWindow::keysOnTheButton_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("Return") << int(Qt::Key_Return) << true;
+    QTest::newRow("Enter") << int(Qt::Key_Enter) << true;
+    QTest::newRow("Space") << int(Qt::Key_Space) << true;
+    QTest::newRow("Esc") << int(Qt::Key_Escape) << false;
+}
+
+void TestRecordsWindow::keysOnTheButton() {
+    QFETCH(int, key);
+    QFETCH(bool, closes);
+    QVERIFY(writeFile(texts::RecordsFileName, tableLines(kNames, kTens).join('\n') + '\n'));
+    ShowRecords(dialogs_);
+    QApplication::setActiveWindow(window());
+    QVERIFY(QTest::qWaitForWindowActive(window()));
+    QCOMPARE(QApplication::focusWidget(), window()->okButton());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    settle();
+    QCOMPARE(!window(), closes);
+    QCOMPARE(readFile(texts::RecordsFileName) == kFile, closes); // written as CR LF when closed
+}
+
 void TestRecordsWindow::giveUpEntersTheResult() {
     dialogs_.answers = QStringList{QStringLiteral("Вася\nПетров")};
     QStringList shownWhileAsking;
@@ -198,6 +226,56 @@ void TestRecordsWindow::giveUpThatDoesNotRank() {
     QCOMPARE(cell(0, true), QStringLiteral("0"));
     QCOMPARE(cell(0, false), QString());
     QCOMPARE(cell(1, false), QStringLiteral("a"));
+}
+
+void TestRecordsWindow::entryReachesTheFileAtOnce() {
+    // A crash after the name is given loses nothing: the file has the entry before any closing.
+    dialogs_.answers = QStringList{QStringLiteral("Петя")};
+    GiveUp(dialogs_, QStringLiteral("25"));
+    QVERIFY(window()->isVisible());
+    const QByteArray entered =
+        crlfLines(tableLines({"a", "b", "", "c", "d", "e", "f", "g", "h", "i"},
+                             {"10", "20", "25", "30", "40", "50", "60", "70", "80", "90"}))
+            .replace("\r\n\r\nc", QByteArray("\r\n\xCF\xE5\xF2\xFF\r\nc"));
+    QCOMPARE(readFile(texts::RecordsFileName), entered);
+    // Cancel completes an entry too, with an empty name.
+    GiveUp(dialogs_, QStringLiteral("5"));
+    QCOMPARE(readFile(texts::RecordsFileName).left(5), QByteArray("\r\na\r\n"));
+    // Closing writes the same bytes again.
+    const QByteArray before = readFile(texts::RecordsFileName);
+    window()->close();
+    settle();
+    QCOMPARE(readFile(texts::RecordsFileName), before);
+}
+
+void TestRecordsWindow::endedWhileTheNameIsAsked_data() {
+    QTest::addColumn<bool>("sessionSavesFirst");
+    QTest::newRow("closed") << false;
+    QTest::newRow("saved by the session, then closed") << true;
+}
+
+void TestRecordsWindow::endedWhileTheNameIsAsked() {
+    QFETCH(bool, sessionSavesFirst);
+    // The program is ended while "Ваше имя" is open: the entry counts as cancelled. The name
+    // copied down to the next row never stands twice, and the last row's name is not lost.
+    QByteArray whileAsking;
+    dialogs_.answers = QStringList{QStringLiteral("too late")};
+    dialogs_.whileOpen = [&](const QString&) {
+        if (sessionSavesFirst) {
+            window()->form().WriteRecords();
+            whileAsking = readFile(texts::RecordsFileName);
+        }
+        QApplication::closeAllWindows();
+    };
+    GiveUp(dialogs_, QStringLiteral("25"));
+    settle();
+    QVERIFY(!window());
+    const QByteArray cancelled =
+        crlfLines(tableLines({"a", "b", "", "c", "d", "e", "f", "g", "h", "i"},
+                             {"10", "20", "25", "30", "40", "50", "60", "70", "80", "90"}));
+    QCOMPARE(readFile(texts::RecordsFileName), cancelled);
+    if (sessionSavesFirst)
+        QCOMPARE(whileAsking, cancelled);
 }
 
 void TestRecordsWindow::hugeNameSurvivesTheFile() {
@@ -242,6 +320,10 @@ void TestRecordsWindow::unreadableFileIsNeverReplaced() {
     ShowRecords(dialogs_);
     QCOMPARE(dialogs_.messages.size(), 1);
     QVERIFY(dialogs_.messages[0].contains(texts::RecordsFileName));
+    // The message says what the window shows: the start table, no names and 100 in every row.
+    QVERIFY(dialogs_.messages[0].contains(
+        QStringLiteral("Показана начальная таблица: без имён, со счётом 100 в каждой строке.")));
+    QCOMPARE(window()->table(), RecordsTable::startTable());
     // A give-up says so again, and asks no name that could not be kept.
     GiveUp(dialogs_, QStringLiteral("3"));
     QCOMPARE(dialogs_.messages.size(), 2);

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
 #include <set>
 #include <unistd.h>
 
@@ -60,12 +61,23 @@ void TestRuntime::textToNumber_data() {
     QTest::newRow("lone point") << "." << 0.0;
     QTest::newRow("comma is not a decimal point") << "3,5" << 3.0;
     QTest::newRow("cyrillic") << "сто" << 0.0;
+    QTest::newRow("too small") << "1e-400" << 0.0;
+    QTest::newRow("too small, negative") << "-1e-400" << -0.0;
+    QTest::newRow("too small without an exponent") << "0." + QString(400, u'0') + "1" << 0.0;
+    QTest::newRow("too small, many digits") << "123456e-330" << 0.0;
+    QTest::newRow("smallest subnormal") << "5e-324" << 4.9406564584124654e-324;
+    QTest::newRow("too large") << "1e400" << qInf();
+    QTest::newRow("too large, negative") << "-1e400" << -qInf();
+    QTest::newRow("too large, small fraction") << "0.001e312" << qInf();
+    QTest::newRow("too large without an exponent") << "1" + QString(400, u'0') << qInf();
 }
 
 void TestRuntime::textToNumber() {
     QFETCH(QString, text);
     QFETCH(double, value);
-    QCOMPARE(rtcR8ValFromBstr(text), value);
+    const double read = rtcR8ValFromBstr(text);
+    QCOMPARE(read, value);
+    QCOMPARE(std::signbit(read), std::signbit(value)); // -0 keeps its sign
 }
 
 void TestRuntime::numberToText_data() {

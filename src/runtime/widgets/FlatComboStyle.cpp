@@ -12,9 +12,9 @@ QRect FlatComboStyle::subControlRect(ComplexControl control, const QStyleOptionC
         return QProxyStyle::subControlRect(control, option, subControl, widget);
     const QRect r = option->rect;
     switch (subControl) {
-    case SC_ComboBoxEditField:
-        return QRect(r.left() + 3, r.top() + 1, r.width() - kArrowWidth - 4, r.height() - 2);
-    case SC_ComboBoxArrow:
+    case SC_ComboBoxEditField: // inside the border, up to the arrow's line
+        return QRect(r.left() + 1, r.top() + 1, r.width() - kArrowWidth - 1, r.height() - 2);
+    case SC_ComboBoxArrow: // its dividing line, the button and the right border
         return QRect(r.right() - kArrowWidth + 1, r.top(), kArrowWidth, r.height());
     default:
         return r;
@@ -37,11 +37,11 @@ void FlatComboStyle::drawComplexControl(ComplexControl control, const QStyleOpti
     painter->drawRect(r.adjusted(0, 0, -1, -1));
     painter->drawLine(arrow.topLeft(), arrow.bottomLeft());
     // A small solid triangle pointing down, in the middle of the button.
-    const QPoint c = arrow.center() + QPoint(1, 1);
+    const QPoint c = QPoint(arrow.left() + 1 + (kArrowWidth - 2) / 2, arrow.center().y() + 1);
     painter->setRenderHint(QPainter::Antialiasing, false);
     painter->setBrush(pal.color(QPalette::ButtonText));
     painter->setPen(Qt::NoPen);
-    painter->drawPolygon(QPolygon({c + QPoint(-3, -2), c + QPoint(4, -2), c + QPoint(0, 2)}));
+    painter->drawPolygon(QPolygon({c + QPoint(-3, -2), c + QPoint(3, -2), c + QPoint(0, 1)}));
     painter->restore();
 }
 

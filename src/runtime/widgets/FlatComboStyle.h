@@ -1,6 +1,6 @@
 #pragma once
 // The flat look of a drop-down combo box: a one-pixel border, and a narrow arrow button that
-// leaves the edit field room for its text in a small box.
+// leaves the edit field room for its whole text in a small box.
 
 #include <QProxyStyle>
 
@@ -13,7 +13,8 @@ public:
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                             QPainter* painter, const QWidget* widget) const override;
 
-    static constexpr int kArrowWidth = 15;
+    // The arrow part: its dividing line, the button and the box's right border.
+    static constexpr int kArrowWidth = 12;
 };
 
 } // namespace vuklan

@@ -55,6 +55,17 @@ void FormLabel::mousePressEvent(QMouseEvent* event) {
         onMouseDown(event->button());
 }
 
+void FormLabel::mouseDoubleClickEvent(QMouseEvent* event) {
+    // Qt delivers the second press of a double click as this event alone. Of the left button it
+    // is a DblClick; of any other button, one more press.
+    if (event->button() == Qt::LeftButton) {
+        event->accept();
+        pressed_ = false;
+        return;
+    }
+    mousePressEvent(event);
+}
+
 void FormLabel::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
     if (event->button() != Qt::LeftButton)

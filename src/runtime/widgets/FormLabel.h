@@ -1,7 +1,8 @@
 #pragma once
 // A label of a form: opaque, flat, a one-pixel border, its caption drawn from the label's state.
 // It takes every pointer event over it, as a label of the forms run time does, so none reaches the
-// window beneath; a hidden label gets none, and they go to the window instead.
+// window beneath; a hidden label gets none, and they go to the window instead. The second press
+// of a left double click is a DblClick, which no label handles: it is no MouseDown and no Click.
 
 #include "runtime/LabelState.h"
 
@@ -24,12 +25,15 @@ public:
 
     // Shows the state again after the game changed it.
     void sync();
+    // The caption as the label shows it.
+    const QString& caption() const { return *state_.caption; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     LabelView state_;
