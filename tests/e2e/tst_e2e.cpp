@@ -35,6 +35,8 @@ const QPoint kSkip(238 + 32, 126 + 14);
 const QPoint kGiveUp(161 + 32, 238 + 11);
 const QPoint kMargin(5, 5);
 const QPoint kRecordsOk(91 + 60, 224 + 14);
+const QPoint kLevelBox(238 + 30, 154 + 10);
+const QRect kCredits(15, 267, 307, 45);
 
 const QColor kPictureColour(40, 140, 60);
 
@@ -105,6 +107,13 @@ private Q_SLOTS:
     void endingFromOutsideWritesRecords_data();
     void endingFromOutsideWritesRecords();
     void underAWindowManager();
+    void typedLevelIsNoPick();
+    void doubleClickIsOneClick();
+    void endedWhileTheNameIsAsked();
+    void entrySurvivesAKill();
+    void sizeHeldWithoutAWindowManager();
+    void creditsNeverScroll();
+    void returnOnTheRecordsButton();
 
 private:
     void startGame();
@@ -120,6 +129,24 @@ private:
         xdotool({"click", QString::number(button)});
     }
     QList<QPoint> blueCells(bool preview) const;
+    // Waits for a box titled "Vuklan" and gives it the keyboard.
+    std::optional<Window> waitForBox() {
+        std::optional<Window> box;
+        if (!waitFor([&] { return bool(box = findWindow(QStringLiteral("^Vuklan$"))); }))
+            return std::nullopt;
+        QTest::qWait(200);
+        xdotool({"windowfocus", "--sync", box->id});
+        return box;
+    }
+    // A records file whose ten scores are all 100: any result enters at the top.
+    QByteArray allHundreds() const {
+        QList<QByteArray> lines;
+        for (int row = 0; row < 10; ++row)
+            lines << QByteArray("\xC8\xE3\xF0\xEE\xEA ") + QByteArray::number(row);
+        for (int row = 0; row < 10; ++row)
+            lines << "100";
+        return crlfLines(lines);
+    }
     QByteArray recordsBytes() const {
         return readFile(dir_->filePath(QStringLiteral("result.vuk")));
     }
@@ -312,7 +339,8 @@ void TestEndToEnd::newGameSkipAndExit() {
     clickAt(menuCentre(0));
     QVERIFY(waitFor([&] { return !isPicture(pixel(squareCentre(placed.y() * 10 + placed.x()))); }));
 
-    // Three skips change the skips-left counter; a fourth does not.
+    // Three skips change the skips-left counter; a fourth does not. Each is a click of its own,
+    // past the double-click time.
     const QRect counter(main_.geometry.topLeft() + QPoint(302, 127), QSize(20, 27));
     auto counterShot = [&] { return shot().copy(counter); };
     QImage before = counterShot();
@@ -320,6 +348,7 @@ void TestEndToEnd::newGameSkipAndExit() {
         clickAt(kSkip);
         QVERIFY(waitFor([&] { return counterShot() != before; }));
         before = counterShot();
+        QTest::qWait(600);
     }
     clickAt(kSkip);
     QTest::qWait(300);
@@ -438,6 +467,128 @@ void TestEndToEnd::underAWindowManager() {
     QProcess::execute(QStringLiteral("wmctrl"), {"-c", "Вуклан"});
     QVERIFY(game_.waitForFinished(5000));
     QCOMPARE(game_.exitCode(), 0);
+}
+
+void TestEndToEnd::typedLevelIsNoPick() {
+    // A level typed whole, then Return, keypad Enter and Tab: a text, not a pick, so no message.
+    clickAt(kLevelBox);
+    xdotool({"windowfocus", "--sync", main_.id});
+    xdotool({"key", "ctrl+a"});
+    xdotool({"type", "--delay", "40", QStringLiteral("сложно")});
+    for (const char* key : {"Return", "KP_Enter", "Tab"}) {
+        xdotool({"key", QString::fromLatin1(key)});
+        QTest::qWait(400);
+        QVERIFY2(!findWindow(QStringLiteral("^Vuklan$")), key); // a box would take the next key
+    }
+    // A pick by the arrow key brings the level message.
+    clickAt(kLevelBox);
+    xdotool({"key", "Down"});
+    QVERIFY(waitForBox());
+    xdotool({"key", "Return"});
+    QVERIFY(waitFor([&] { return !findWindow(QStringLiteral("^Vuklan$")); }));
+}
+
+void TestEndToEnd::doubleClickIsOneClick() {
+    // A double click on the skip label takes one skip: after it, two more single clicks change
+    // the counter, and a third (no skips left) does not.
+    const QRect counter(main_.geometry.topLeft() + QPoint(302, 127), QSize(20, 27));
+    auto counterShot = [&] { return shot().copy(counter); };
+    QImage before = counterShot();
+    moveTo(kSkip);
+    xdotool({"click", "--repeat", "2", "--delay", "60", "1"});
+    QVERIFY(waitFor([&] { return counterShot() != before; }));
+    for (int click = 0; click < 3; ++click) {
+        QTest::qWait(700); // past the double-click time
+        before = counterShot();
+        xdotool({"click", "1"});
+        QTest::qWait(300);
+        QCOMPARE(counterShot() != before, click < 2);
+    }
+}
+
+void TestEndToEnd::endedWhileTheNameIsAsked() {
+    // Ended by a signal while "Ваше имя" is open: the entry counts as cancelled, so the name
+    // copied down from its row never stands twice.
+    QVERIFY(writeFile(dir_->filePath(QStringLiteral("result.vuk")), allHundreds()));
+    clickAt(kGiveUp);
+    QVERIFY(waitForBox());
+    ::kill(pid_t(game_.processId()), SIGTERM);
+    QVERIFY(game_.waitForFinished(5000));
+    QCOMPARE(game_.exitCode(), 0);
+    const RecordsRead read = readRecordsFile(dir_->filePath(QStringLiteral("result.vuk")));
+    QCOMPARE(read.table.names[0], QString());
+    QCOMPARE(read.table.names[1], QStringLiteral("Игрок 0"));
+    QCOMPARE(read.table.names[9], QStringLiteral("Игрок 8"));
+    QCOMPARE(read.table.scores[0], QStringLiteral("100"));
+}
+
+void TestEndToEnd::entrySurvivesAKill() {
+    // The entry is in the file as soon as the name is given: a SIGKILL after it loses nothing.
+    QVERIFY(writeFile(dir_->filePath(QStringLiteral("result.vuk")), allHundreds()));
+    clickAt(kGiveUp);
+    QVERIFY(waitForBox());
+    xdotool({"type", "--delay", "50", QStringLiteral("Ёж")});
+    xdotool({"key", "Return"});
+    QVERIFY(waitFor([&] { return !findWindow(QStringLiteral("^Vuklan$")); }));
+    QVERIFY(findWindow(QStringLiteral("^Лучшие результаты$"))); // still open
+    ::kill(pid_t(game_.processId()), SIGKILL);
+    QVERIFY(game_.waitForFinished(5000));
+    const RecordsRead read = readRecordsFile(dir_->filePath(QStringLiteral("result.vuk")));
+    QCOMPARE(read.table.names[0], QStringLiteral("Ёж"));
+    QCOMPARE(read.table.names[1], QStringLiteral("Игрок 0"));
+    QVERIFY(recordsBytes().startsWith("\xA8\xE6\r\n\xC8\xE3\xF0\xEE\xEA 0\r\n"));
+}
+
+void TestEndToEnd::sizeHeldWithoutAWindowManager() {
+    // No window manager heeds the size hints here: the game's Resize handler sets a larger size
+    // back, and a smaller one stays.
+    auto size = [&] { return findWindow(QStringLiteral("^Вуклан$"))->geometry.size(); };
+    xdotool({"windowsize", main_.id, "600", "500"});
+    QTest::qWait(300);
+    QVERIFY(waitFor([&] { return size() == QSize(338, 315); }));
+    xdotool({"windowsize", main_.id, "400", "200"});
+    QVERIFY(waitFor([&] { return size() == QSize(338, 200); }));
+    xdotool({"windowsize", main_.id, "200", "150"});
+    QVERIFY(waitFor([&] { return size() == QSize(200, 150); }));
+}
+
+void TestEndToEnd::creditsNeverScroll() {
+    // The credits box has the focus at start; neither Space, nor Page Down, nor the wheel, nor a
+    // click near its bottom scrolls its lines.
+    xdotool({"windowfocus", "--sync", main_.id});
+    const QRect box(main_.geometry.topLeft() + kCredits.topLeft(), kCredits.size());
+    const QImage before = shot().copy(box);
+    xdotool({"key", "space", "Next"});
+    moveTo(kCredits.center());
+    xdotool({"click", "5", "click", "5"});
+    clickAt(QPoint(kCredits.center().x() + 100, kCredits.bottom() - 1));
+    QTest::qWait(400);
+    moveTo(kMargin);
+    QTest::qWait(200);
+    const QImage after = shot().copy(box);
+    int changed = 0; // the caret may blink where the click put it
+    for (int y = 0; y < box.height(); ++y)
+        for (int x = 0; x < box.width(); ++x)
+            changed += before.pixel(x, y) != after.pixel(x, y);
+    QVERIFY2(changed <= box.height(), qPrintable(QString::number(changed)));
+}
+
+void TestEndToEnd::returnOnTheRecordsButton() {
+    // The OK button has the focus; Esc leaves the window open, Return closes it and writes.
+    clickAt(menuCentre(2));
+    std::optional<Window> records;
+    QVERIFY(
+        waitFor([&] { return bool(records = findWindow(QStringLiteral("^Лучшие результаты$"))); }));
+    QTest::qWait(300);
+    xdotool({"windowfocus", "--sync", records->id});
+    xdotool({"key", "Escape"});
+    QTest::qWait(300);
+    QVERIFY(findWindow(QStringLiteral("^Лучшие результаты$")));
+    xdotool({"key", "Return"});
+    QVERIFY(waitFor([&] { return !findWindow(QStringLiteral("^Лучшие результаты$")); }));
+    QByteArray expected = records_;
+    expected.replace('\n', "\r\n");
+    QVERIFY(waitFor([&] { return recordsBytes() == expected; }));
 }
 
 QTEST_MAIN(TestEndToEnd)
