@@ -5,6 +5,26 @@
 
 namespace vuklan {
 
+QPalette designPalette() {
+    const QColor black(0, 0, 0);
+    const QColor white(255, 255, 255);
+    const QColor face(240, 240, 240); // window and button faces
+    const QColor grey(160, 160, 160);
+    QPalette palette(black, face, white, grey, grey, black, white, white, face);
+    palette.setColor(QPalette::Midlight, QColor(227, 227, 227));
+    palette.setColor(QPalette::Shadow, QColor(105, 105, 105));
+    palette.setColor(QPalette::Highlight, QColor(0, 120, 215));
+    palette.setColor(QPalette::HighlightedText, white);
+    palette.setColor(QPalette::AlternateBase, face);
+    palette.setColor(QPalette::ToolTipBase, QColor(255, 255, 225));
+    palette.setColor(QPalette::ToolTipText, black);
+    palette.setColor(QPalette::PlaceholderText, grey);
+    palette.setColor(QPalette::Link, QColor(0, 102, 204));
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, QColor(109, 109, 109));
+    return palette;
+}
+
 QColor toQColor(VbColor value, const QPalette& palette) {
     if (value & 0x80000000u) {
         switch (value & 0xFFu) {

@@ -25,4 +25,8 @@ inline constexpr VbColor SystemWindowText = 0x80000008;
 // Turns a colour value into a Qt colour; system colours come from the palette.
 QColor toQColor(VbColor value, const QPalette& palette);
 
+// The standard light colour scheme that the windows were designed on: their system colours come
+// from it, never from the desktop's palette, so that they look as designed under any theme.
+QPalette designPalette();
+
 } // namespace vuklan

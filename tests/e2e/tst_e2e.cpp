@@ -107,6 +107,7 @@ private Q_SLOTS:
     void endingFromOutsideWritesRecords_data();
     void endingFromOutsideWritesRecords();
     void underAWindowManager();
+    void darkDesktopTheme();
     void typedLevelIsNoPick();
     void doubleClickIsOneClick();
     void endedWhileTheNameIsAsked();
@@ -116,7 +117,7 @@ private Q_SLOTS:
     void returnOnTheRecordsButton();
 
 private:
-    void startGame();
+    void startGame(const QStringList& environment = {});
     std::optional<Window> findWindow(const QString& title) const;
     QImage shot() const { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }
     QColor pixel(QPoint p) const { return shot().pixelColor(main_.geometry.topLeft() + p); }
@@ -186,9 +187,11 @@ void TestEndToEnd::cleanup() {
     dir_.reset();
 }
 
-void TestEndToEnd::startGame() {
+void TestEndToEnd::startGame(const QStringList& environment) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    for (const QString& setting : environment)
+        env.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
     game_.setProcessEnvironment(env);
     game_.setWorkingDirectory(dir_->path());
     game_.setProgram(qEnvironmentVariable("VUKLAN_BIN"));
@@ -467,6 +470,48 @@ void TestEndToEnd::underAWindowManager() {
     QProcess::execute(QStringLiteral("wmctrl"), {"-c", "Вуклан"});
     QVERIFY(game_.waitForFinished(5000));
     QCOMPARE(game_.exitCode(), 0);
+}
+
+void TestEndToEnd::darkDesktopTheme() {
+    // The same window under the desktop's dark GTK theme: every pixel as under the standard one,
+    // at start and after pointer feedback (the preview aside, as each start deals anew).
+    auto looks = [&] {
+        QList<QImage> shots;
+        shots << shot().copy(main_.geometry);
+        moveTo(squareCentre(33));
+        QTest::qWait(200);
+        moveTo(menuCentre(1));
+        QTest::qWait(200);
+        moveTo(kSkip);
+        QTest::qWait(300);
+        shots << shot().copy(main_.geometry);
+        for (QImage& image : shots)
+            for (int y = 42; y < 127; ++y)
+                for (int x = 238; x < 323; ++x)
+                    image.setPixel(x, y, 0);
+        return shots;
+    };
+    const QList<QImage> standard = looks();
+    game_.kill();
+    game_.waitForFinished();
+    moveTo(kMargin);
+    startGame({"QT_QPA_PLATFORMTHEME=gtk3", "GTK_THEME=Adwaita:dark"});
+    const QList<QImage> dark = looks();
+    for (int i = 0; i < 2; ++i) {
+        QCOMPARE(dark[i].size(), standard[i].size());
+        int differ = 0;
+        for (int y = 0; y < dark[i].height(); ++y)
+            for (int x = 0; x < dark[i].width(); ++x)
+                differ += dark[i].pixel(x, y) != standard[i].pixel(x, y);
+        QVERIFY2(differ == 0, qPrintable(QStringLiteral("shot %1: %2 pixels").arg(i).arg(differ)));
+    }
+    // The theme is really in force: the help box follows it, dark.
+    clickAt(menuCentre(1));
+    const std::optional<Window> box = waitForBox();
+    QVERIFY(box);
+    const QColor boxBackground = shot().pixelColor(box->geometry.topLeft() + QPoint(3, 3));
+    QVERIFY2(boxBackground.lightness() < 100, qPrintable(boxBackground.name()));
+    xdotool({"key", "Return"});
 }
 
 void TestEndToEnd::typedLevelIsNoPick() {

@@ -68,6 +68,7 @@ private Q_SLOTS:
     void doubleClicks();
     void sizeLimits();
     void backgroundPicture();
+    void designedColoursUnderADarkTheme();
 
 private:
     // The centre of a control, in the window's coordinates.
@@ -731,6 +732,47 @@ void TestMainWindow::backgroundPicture() {
     const QColor margin = pixel(QPoint(5, 5));
     QVERIFY2(margin.red() > 150 && margin.green() < 90, qPrintable(margin.name()));
     QCOMPARE(pixel(at("Label1", 0)), window_->palette().color(QPalette::Base));
+}
+
+void TestMainWindow::designedColoursUnderADarkTheme() {
+    // Both windows, at start and after pointer feedback, as under the standard light scheme.
+    auto look = [&] {
+        QList<QImage> shots;
+        ScriptedRandom random({0.0});
+        ScriptedDialogs dialogs;
+        QPointer<frmvuk> window = new frmvuk(random, dialogs);
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window))
+            return shots;
+        shots << window->grab().toImage();
+        for (QPoint p : {at("Label1", 22), at("Label3"), at("Label8", 1)})
+            QTest::mouseMove(window->windowHandle(), p);
+        shots << window->grab().toImage();
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at("Label8", 2));
+        if (frmbre* records = frmbre::loaded()) {
+            shots << records->grab().toImage();
+            records->close();
+        }
+        delete window;
+        settle();
+        return shots;
+    };
+    const QList<QImage> standard = look();
+    QCOMPARE(standard.size(), 3);
+    QPalette dark(QColor(230, 230, 230), QColor(40, 40, 40));
+    dark.setColor(QPalette::Base, QColor(25, 25, 25));
+    dark.setColor(QPalette::Text, QColor(235, 235, 235));
+    dark.setColor(QPalette::ButtonText, QColor(235, 235, 235));
+    const QPalette before = QApplication::palette();
+    QApplication::setPalette(dark);
+    const QList<QImage> underDark = look();
+    QApplication::setPalette(before);
+    QCOMPARE(underDark.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        QVERIFY2(underDark[i] == standard[i], qPrintable(QString::number(i)));
+    // The field's squares are white with dark borders, the menu label lit in blue on white text.
+    QCOMPARE(standard[1].pixelColor(at("Label1", 80)), QColor(Qt::white));
+    QVERIFY(standard[1].pixelColor(window_->square(80)->geometry().topLeft()).lightness() < 60);
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -1,11 +1,15 @@
 #include "runtime/widgets/FormWindow.h"
 
+#include "runtime/Colors.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace vuklan {
 
 FormWindow::FormWindow(QWidget* parent) : QWidget(parent) {
+    // The designed colours, whatever the desktop's theme; the controls inherit them.
+    setPalette(designPalette());
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
