@@ -8,6 +8,7 @@
 #include "runtime/Twips.h"
 #include "runtime/widgets/FlatComboStyle.h"
 #include "runtime/widgets/FormComboBox.h"
+#include "runtime/widgets/FormGrid.h"
 #include "runtime/widgets/FormLabel.h"
 
 #include <QComboBox>
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTextEdit>
 
 #include <cstring>
@@ -84,6 +86,12 @@ void frmvuk::buildControls() {
     for (int j = 0; j < kPreviewCells; ++j)
         preview_[std::size_t(j)] =
             addLabel(state.view(Control::Label2, j), previewCellRect(j), windowFont);
+    // Each grid as a whole, for the keyboard and for assistive technology.
+    field_ = new FormGrid(this, {squares_.begin(), squares_.end()}, 10);
+    field_->setObjectName(QStringLiteral("Field"));
+    field_->setFocusPolicy(Qt::TabFocus);
+    previewGrid_ = new FormGrid(this, {preview_.begin(), preview_.end()}, 4);
+    previewGrid_->setObjectName(QStringLiteral("Preview"));
     for (const ControlSpec& design : mainWindowControls()) {
         QWidget* widget = nullptr;
         switch (design.kind) {
@@ -109,8 +117,11 @@ void frmvuk::buildControls() {
         if (!design.toolTip.isEmpty())
             widget->setToolTip(design.toolTip);
     }
-    // The credits box comes first in the tab order and holds the focus at start.
+    // The credits box comes first in the tab order and holds the focus at start; the field comes
+    // after the designed controls.
     setTabOrder(text2_, combo1_);
+    setTabOrder(combo1_, field_);
+    setTabOrder(field_, text2_);
     text2_->setFocus();
 
     // Every event of a control to its handler.
@@ -134,6 +145,32 @@ void frmvuk::buildControls() {
             [this](const QString& text) { form_.state.combo1Text = text; });
     connect(combo1_, &QComboBox::activated, this, [this] { form_.Combo1_Click(); });
     onMouseMove = [this] { form_.Form_MouseMove(); };
+
+    // The keyboard on the field: the focus mark arriving at a square is the pointer arriving
+    // there, and a key that stands for a button is a press of it there. Over an open square
+    // the pointer reaches the window, and so does the keyboard.
+    field_->onMarkMoved = [this](int square) {
+        if (form_.state.squareClosed(square))
+            form_.Label1_MouseMove(std::int16_t(square));
+        else
+            form_.Form_MouseMove();
+    };
+    field_->onKeyPress = [this](Qt::MouseButton button) {
+        if (form_.state.squareClosed(field_->markedCell()))
+            form_.Label1_MouseDown(buttonNumber(button));
+    };
+    // The standard game shortcuts run the menu labels' Click, whichever control has the focus.
+    const std::pair<QKeySequence, std::int16_t> shortcuts[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_N), 0},
+        {QKeySequence(Qt::Key_F1), 1},
+        {QKeySequence(Qt::CTRL | Qt::Key_H), 2},
+        {QKeySequence(Qt::CTRL | Qt::Key_Q), 3},
+    };
+    for (const auto& [keys, index] : shortcuts) {
+        auto* shortcut = new QShortcut(keys, this);
+        connect(shortcut, &QShortcut::activated, this,
+                [this, k = index] { form_.Label8_Click(k); });
+    }
 }
 
 FormLabel* frmvuk::makeLabel(const ControlSpec& design) {

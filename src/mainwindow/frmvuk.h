@@ -16,6 +16,7 @@ class QTextEdit;
 namespace vuklan {
 
 class Dialogs;
+class FormGrid;
 class FormLabel;
 
 class RandomSource;
@@ -32,6 +33,8 @@ public:
     FormLabel* label(Control control, int index = 0) const;
     QWidget* control(const char* name, int index = 0) const;
     QComboBox* combo1() const { return combo1_; }
+    FormGrid* field() const { return field_; }
+    FormGrid* preview() const { return previewGrid_; }
     QTextEdit* text2() const { return text2_; }
 
 protected:
@@ -61,6 +64,8 @@ private:
     FormLabel* label7_ = nullptr;
     FormLabel* label9_ = nullptr;
     QComboBox* combo1_ = nullptr;
+    FormGrid* field_ = nullptr;
+    FormGrid* previewGrid_ = nullptr;
     QTextEdit* text2_ = nullptr;
     std::deque<LabelState> designLabels_; // labels the game never changes (stable addresses)
 };

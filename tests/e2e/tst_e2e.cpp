@@ -108,6 +108,7 @@ private Q_SLOTS:
     void endingFromOutsideWritesRecords();
     void underAWindowManager();
     void darkDesktopTheme();
+    void keyboardPlayAndShortcuts();
     void typedLevelIsNoPick();
     void doubleClickIsOneClick();
     void endedWhileTheNameIsAsked();
@@ -512,6 +513,42 @@ void TestEndToEnd::darkDesktopTheme() {
     const QColor boxBackground = shot().pixelColor(box->geometry.topLeft() + QPoint(3, 3));
     QVERIFY2(boxBackground.lightness() < 100, qPrintable(boxBackground.name()));
     xdotool({"key", "Return"});
+}
+
+void TestEndToEnd::keyboardPlayAndShortcuts() {
+    // Tab twice from the credits box reaches the field; the piece shows at the focus mark.
+    const Shape dealt = normalised(blueCells(true));
+    moveTo(kMargin);
+    xdotool({"windowfocus", "--sync", main_.id});
+    xdotool({"key", "Tab", "Tab", "Right", "Right", "Right", "Down", "Down", "Down", "Down"});
+    QVERIFY(waitFor([&] { return !blueCells(false).isEmpty(); }));
+    const QList<QPoint> marked = blueCells(false);
+    QCOMPARE(normalised(marked), dealt);
+    QVERIFY(marked.contains(QPoint(3, 4))); // the pointed square is square 43
+    // Space opens them.
+    xdotool({"key", "space"});
+    QVERIFY(waitFor([&] { return isPicture(pixel(squareCentre(43))); }));
+
+    // F1, Ctrl+H, Ctrl+N and Ctrl+Q, with the focus on the field.
+    xdotool({"key", "F1"});
+    QVERIFY(waitForBox());
+    xdotool({"key", "Return"});
+    QVERIFY(waitFor([&] { return !findWindow(QStringLiteral("^Vuklan$")); }));
+    xdotool({"windowfocus", "--sync", main_.id});
+    xdotool({"key", "ctrl+h"});
+    std::optional<Window> records;
+    QVERIFY(
+        waitFor([&] { return bool(records = findWindow(QStringLiteral("^Лучшие результаты$"))); }));
+    QTest::qWait(200);
+    xdotool({"windowfocus", "--sync", records->id});
+    xdotool({"key", "Return"});
+    QVERIFY(waitFor([&] { return !findWindow(QStringLiteral("^Лучшие результаты$")); }));
+    xdotool({"windowfocus", "--sync", main_.id});
+    xdotool({"key", "ctrl+n"});
+    QVERIFY(waitFor([&] { return !isPicture(pixel(squareCentre(43))); }));
+    xdotool({"key", "ctrl+q"});
+    QVERIFY(game_.waitForFinished(5000));
+    QCOMPARE(game_.exitCode(), 0);
 }
 
 void TestEndToEnd::typedLevelIsNoPick() {

@@ -39,6 +39,25 @@ void FormLabel::paintEvent(QPaintEvent*) {
         painter.drawText(rect().adjusted(1, 1, -1, -1), int(alignment_) | Qt::TextWordWrap,
                          *state_.caption);
     }
+    if (focusMark_)
+        paintFocusMark(painter, r);
+}
+
+void FormLabel::setFocusMark(bool shown) {
+    if (focusMark_ == shown)
+        return;
+    focusMark_ = shown;
+    update();
+}
+
+void FormLabel::paintFocusMark(QPainter& painter, const QRect& cell) {
+    // A dotted frame of black and white inside the border, seen on white and on blue alike.
+    const QRect frame = cell.adjusted(3, 3, -4, -4);
+    painter.setPen(QPen(Qt::white, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(frame);
+    painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+    painter.drawRect(frame);
 }
 
 void FormLabel::mouseMoveEvent(QMouseEvent* event) {

@@ -10,6 +10,8 @@
 
 #include <functional>
 
+class QPainter;
+
 namespace vuklan {
 
 class FormLabel final : public QWidget {
@@ -28,6 +30,11 @@ public:
     // The caption as the label shows it.
     const QString& caption() const { return *state_.caption; }
 
+    // The keyboard's focus mark on this label: drawn over what the label shows, it changes
+    // nothing the game reads.
+    void setFocusMark(bool shown);
+    static void paintFocusMark(QPainter& painter, const QRect& cell);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -39,6 +46,7 @@ private:
     LabelView state_;
     Qt::Alignment alignment_;
     bool pressed_ = false;
+    bool focusMark_ = false;
 };
 
 } // namespace vuklan

@@ -1,0 +1,50 @@
+#pragma once
+// A grid of a form's labels (the field, the preview): one widget beneath them that stands for
+// the grid as a whole. It can take the keyboard focus and then carries a focus mark, which the
+// arrow keys move from cell to cell; it reports each move and each press of a key that stands for
+// a mouse button. Pointer events pass through it to the window, as they do over the window's own
+// background.
+
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+namespace vuklan {
+
+class FormLabel;
+
+class FormGrid final : public QWidget {
+    Q_OBJECT
+
+public:
+    // The cells in index order, row by row; the grid covers them.
+    FormGrid(QWidget* parent, std::vector<FormLabel*> cells, int columns);
+
+    int rows() const { return int(cells_.size()) / columns_; }
+    int columns() const { return columns_; }
+    FormLabel* cell(int index) const { return cells_[std::size_t(index)]; }
+    int markedCell() const { return mark_; }
+
+    // The focus mark has reached a cell, by an arrow key or by the focus arriving.
+    std::function<void(int cell)> onMarkMoved;
+    // Space or Return (the left button), the context-menu key, Shift+F10 or R (the right one).
+    std::function<void(Qt::MouseButton button)> onKeyPress;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void showMark(bool shown);
+    void moveMark(int cell);
+
+    std::vector<FormLabel*> cells_;
+    int columns_;
+    int mark_ = 0;
+};
+
+} // namespace vuklan
