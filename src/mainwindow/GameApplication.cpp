@@ -39,6 +39,16 @@ GameApplication::GameApplication() {
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp, &GameApplication::commitData);
 }
 
+void GameApplication::bringToFront() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible() || !qobject_cast<FormWindow*>(window))
+            continue;
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+        window->raise();
+        window->activateWindow();
+    }
+}
+
 void GameApplication::commitData() {
     if (frmbre* window = frmbre::loaded())
         window->form().WriteRecords();

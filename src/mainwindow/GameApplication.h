@@ -23,6 +23,8 @@ public:
     // The session manager's request to save before the session ends: the open records table
     // goes to the file, and the game goes on.
     static void commitData();
+    // A second start in the game folder: the game's windows come to the front.
+    static void bringToFront();
 
 private:
     EngineRandom random_;

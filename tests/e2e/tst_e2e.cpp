@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -108,6 +109,7 @@ private Q_SLOTS:
     void endingFromOutsideWritesRecords();
     void underAWindowManager();
     void darkDesktopTheme();
+    void secondStartInTheFolder();
     void keyboardPlayAndShortcuts();
     void typedLevelIsNoPick();
     void doubleClickIsOneClick();
@@ -513,6 +515,52 @@ void TestEndToEnd::darkDesktopTheme() {
     const QColor boxBackground = shot().pixelColor(box->geometry.topLeft() + QPoint(3, 3));
     QVERIFY2(boxBackground.lightness() < 100, qPrintable(boxBackground.name()));
     xdotool({"key", "Return"});
+}
+
+void TestEndToEnd::secondStartInTheFolder() {
+    // On a desktop, under a window manager: a start in another folder is a game of its own and
+    // takes the front; a second start in the first game's folder ends at once and brings that
+    // game to the front.
+    game_.kill();
+    game_.waitForFinished(); // its lock is left behind, to be taken over
+    QProcess wm;
+    wm.start(QStringLiteral("openbox"), {});
+    QVERIFY(wm.waitForStarted());
+    auto stopWm = qScopeGuard([&] {
+        wm.kill();
+        wm.waitForFinished();
+    });
+    QVERIFY(waitFor([] { return QProcess::execute(QStringLiteral("wmctrl"), {"-m"}) == 0; }));
+    startGame();
+    auto games = [] {
+        const QString ids = xdotool({"search", "--onlyvisible", "--name", "^Вуклан$"});
+        return ids.isEmpty() ? QStringList{} : ids.split(QLatin1Char('\n'));
+    };
+    QCOMPARE(games().size(), 1);
+    auto start = [](QProcess& process, const QString& folder) {
+        process.setWorkingDirectory(folder);
+        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        process.start(qEnvironmentVariable("VUKLAN_BIN"), {});
+    };
+
+    QTemporaryDir elsewhere;
+    QProcess other;
+    start(other, elsewhere.path());
+    QVERIFY(waitFor([&] { return games().size() == 2; }));
+    const QString otherId = games().filter(QRegularExpression("^(?!" + main_.id + "$)")).value(0);
+    QVERIFY(waitFor([&] { return xdotool({"getactivewindow"}) == otherId; }));
+
+    QProcess second;
+    start(second, dir_->path());
+    QVERIFY(second.waitForFinished(5000));
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+    QVERIFY(waitFor([&] { return xdotool({"getactivewindow"}) == main_.id; }));
+    QCOMPARE(games().size(), 2);
+    QCOMPARE(game_.state(), QProcess::Running);
+    QCOMPARE(recordsBytes(), records_);
+    other.kill();
+    other.waitForFinished();
 }
 
 void TestEndToEnd::keyboardPlayAndShortcuts() {

@@ -5,13 +5,16 @@
 #include "runtime/Conversions.h"
 #include "runtime/Cp1251.h"
 #include "runtime/Picture.h"
+#include "runtime/SingleCopy.h"
 #include "runtime/TextFile.h"
 #include "ScriptedRandom.h"
 
 #include <QColor>
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QPalette>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -40,6 +43,7 @@ private Q_SLOTS:
     void writeFailureKeepsOldFile_data();
     void writeFailureKeepsOldFile();
     void pictureMissingOrCorrupt();
+    void oneCopyPerFolder();
 };
 
 void TestRuntime::textToNumber_data() {
@@ -260,6 +264,33 @@ void TestRuntime::pictureMissingOrCorrupt() {
     image.fill(Qt::red);
     QVERIFY(image.save(good, "JPG"));
     QCOMPARE(loadPicture(good).size(), QSize(40, 30));
+}
+
+void TestRuntime::oneCopyPerFolder() {
+    QTemporaryDir folder;
+    QTemporaryDir other;
+    SingleCopy first(folder.path());
+    QVERIFY(!first.handedOver());
+    QVERIFY(QFile::exists(SingleCopy::lockPath(folder.path())));
+    QSignalSpy front(&first, &SingleCopy::frontRequested);
+
+    // A second start in the same folder hands over to the first, which is asked to the front.
+    {
+        SingleCopy second(folder.path());
+        QVERIFY(second.handedOver());
+    }
+    QTRY_COMPARE(front.count(), 1);
+    // Another folder is a game of its own.
+    SingleCopy elsewhere(other.path());
+    QVERIFY(!elsewhere.handedOver());
+    QCOMPARE(front.count(), 1);
+
+    // A folder where no lock can be made still gets its game, at once.
+    QElapsedTimer timer;
+    timer.start();
+    SingleCopy readOnly(QStringLiteral("/proc"));
+    QVERIFY(!readOnly.handedOver());
+    QVERIFY(timer.elapsed() < 1000);
 }
 
 QTEST_GUILESS_MAIN(TestRuntime)
