@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the game's background picture and its icon:
 //   make_assets OUTDIR  ->  OUTDIR/fonvuk.jpg, OUTDIR/vuklan.png (32 x 32) and OUTDIR/icons/*.png
 // The pictures are committed; run it again only to change them.

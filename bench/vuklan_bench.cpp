@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Benchmarks: each figure beside a baseline measured in the same run, and their ratio.
 //   vuklan_bench            runs everything and prints one table
 //   vuklan_bench --child game|bare START_NS [MOVES]   (internal) one start-up and memory run

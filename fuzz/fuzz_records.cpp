@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a records file of any bytes: never a crash or a hang, always ten names and ten scores,
 // and what was read, written and read again gives the same 20 texts.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds in Release and prints the benchmark table (figures, baselines from the same run, ratios).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that are missing from the given groups: build, run, test, lint, shot, package, fuzz, bench.
 set -euo pipefail
 
 declare -A groups=(
   [build]="cmake g++ make qt6-base-dev"
   [run]="libqt6widgets6 libqt6network6 qt6-translations-l10n fonts-liberation"
-  [test]="xvfb xauth x11-utils xdotool openbox wmctrl desktop-file-utils appstream qt6-gtk-platformtheme"
+  [test]="xvfb xauth x11-utils xdotool openbox wmctrl desktop-file-utils appstream qt6-gtk-platformtheme lintian groff-base dpkg-dev file"
   [package]="dpkg-dev file"
   [fuzz]="clang libclang-rt-14-dev"
   [bench]="libbenchmark-dev"

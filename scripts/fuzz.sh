@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fuzzes reading the records file: scripts/fuzz.sh [SECONDS]   (default 600)
 # Builds the target with clang and libFuzzer, runs it on a copy of the seed corpus, and prints
 # libFuzzer's summary; a crash leaves its input in build-fuzz/artifacts/.

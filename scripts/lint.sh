@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a source differs from the committed clang-format style, or when clang-tidy finds
 # anything in the game's sources.   scripts/lint.sh BUILD_DIR   (a configured build, for its
 # compile_commands.json and generated headers)

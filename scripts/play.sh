@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds the game and starts it in its game folder.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)

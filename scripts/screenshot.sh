@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes the README's screenshot: the game under Xvfb, a piece shown under the pointer.
 #   scripts/screenshot.sh [OUT.png]   (default docs/screenshot.png; builds the game first)
 set -euo pipefail

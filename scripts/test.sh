@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds the game and its tests and runs every test, headless.
 #   scripts/test.sh [PRESET]   (default debug; CI runs the sanitize preset too)
 # The debug build first checks the committed format and runs clang-tidy on the sources.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/frmvuk.h"
 #include "mainwindow/GameApplication.h"
 #include "runtime/SingleCopy.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rules of the game as the handlers of the main window's events: every handler of the
 // window's controls is here. They work on the window's state alone and need no widgets, so tests

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the controls of the main window hold: the whole state of a game. The window draws from it
 // and is told of every change; it keeps no copy of its own.

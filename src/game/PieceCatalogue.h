@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The 21 piece kinds. A kind is one shape in one orientation; a turn replaces the kind by its
 // successor. Offsets are differences of square indexes (index = row * 10 + column) from the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every control of the main window at its designed place, one row each. Labels whose properties
 // the game changes are bound to its state; the others carry their design values here.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's fonts as designed, with the metric-compatible fonts that stand in for them where
 // they are missing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the game needs of the application before its first window: fonts, icon, the Russian texts
 // of the standard boxes, the generator and the boxes, and an orderly end when the program is

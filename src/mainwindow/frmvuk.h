@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window "Вуклан": the field, the preview of the current piece, the counters, the menu
 // labels, the difficulty box and the credits box, each at its designed place. It forwards every

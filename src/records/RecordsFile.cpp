@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "records/RecordsFile.h"
 
 #include "runtime/Cp1251.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The records file: 20 lines, the names of rows 0 to 9 and then their scores, in Windows-1251,
 // every line ended by CR LF.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rules of the records window: reading the records file into its cells, writing them back,
 // and entering a result after a give-up. They need no widgets, so tests drive them directly; the

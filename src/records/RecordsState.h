@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the records window's cells show: the ten names and ten scores of the records table, held
 // once. The cells draw from it, and its setters tell an observer of every real change, as the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The ten best results, row 0 at the top and best. Scores are texts: they are only read as numbers
 // when a result is entered.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The records window "Лучшие результаты": the ten rows of the records table, names on the left
 // and scores on the right, and an OK button. Its cells show the window's state while it is open;

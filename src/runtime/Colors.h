@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Colours in the game's own values: blue-green-red from the high byte down, and a value with the
 // high bit set names a system colour. Keeping them as numbers makes "marked" an exact comparison.

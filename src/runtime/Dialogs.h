@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The modal boxes of the run time. The windows use the Qt boxes; tests put in a scripted pair.
 

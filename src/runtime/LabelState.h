@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a label of a form holds at run time: the properties the game reads and sets.
 

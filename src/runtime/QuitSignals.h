@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Turns SIGTERM, SIGINT and SIGHUP into a Qt signal on the user-interface thread, so that ending
 // the program from outside runs the same orderly close as the player's own.

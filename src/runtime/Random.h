@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The reseedable random generator of the run time. The game draws through this interface so that
 // tests can put in a seeded engine or a scripted sequence of values.

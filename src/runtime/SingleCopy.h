@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One game per game folder, so that two games never overwrite each other's records. A lock file
 // in the folder tells whether a game runs there; a second start in that folder hands over to the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Line-oriented text files: read a bounded number of lines, write lines ended by CR LF.
 

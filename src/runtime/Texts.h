@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every text the player can read, in one place: captions, tooltips, messages and the reasons a
 // file could not be read or written.

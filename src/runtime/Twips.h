@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Places and sizes are designed in twips; 15 twips make one device-independent pixel.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The piece catalogue against the shapes as drawn, the turns, the deal and the preview.
 
 #include "game/MainForm.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu, the give-up and the pointer feedback, as rules: each menu label runs its command
 // alone, and the clickable labels light up and go back exactly as the pointer path says.
 

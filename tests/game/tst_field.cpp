@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The field: the marking pass against an independent placement check, turns and placements.
 
 #include "game/MainForm.h"

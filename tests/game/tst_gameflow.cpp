@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Game flow: new games at every level, skips, the all-open and level messages.
 
 #include "game/MainForm.h"

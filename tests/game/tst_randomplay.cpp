@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Random play on the rules: a seeded stream of events of every kind, with the game's invariants
 // checked after each one.
 

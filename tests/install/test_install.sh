@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # test_install.sh BUILD_DIR SOURCE_DIR
-# Installs the build into a temporary prefix, validates the desktop files and runs the launcher.
+# Installs the build into a temporary prefix, validates the desktop files, runs the launcher, and
+# packs the build as a Debian package for lintian.
 set -uo pipefail
 build=$1
 source=$2
@@ -18,11 +20,12 @@ check "AppStream metadata is valid" \
 
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
-for f in bin/vuklan libexec/vuklan/vuklan share/vuklan/fonvuk.jpg \
+for f in games/vuklan libexec/vuklan/vuklan share/vuklan/fonvuk.jpg \
          share/applications/org.vuklan.Vuklan.desktop \
          share/metainfo/org.vuklan.Vuklan.metainfo.xml \
          share/icons/hicolor/32x32/apps/org.vuklan.Vuklan.png \
-         share/icons/hicolor/256x256/apps/org.vuklan.Vuklan.png; do
+         share/icons/hicolor/256x256/apps/org.vuklan.Vuklan.png \
+         share/man/man6/vuklan.6.gz share/doc/vuklan/copyright share/doc/vuklan/changelog.gz; do
   check "installed $f" test -e "$prefix/$f"
 done
 check "the 32 x 32 icon is the window's icon" cmp -s "$source/assets/vuklan.png" \
@@ -31,7 +34,7 @@ check "the 32 x 32 icon is the window's icon" cmp -s "$source/assets/vuklan.png"
 # Runs the launcher until the game is up, then ends it as a desktop would. Prints the game's
 # working directory.
 launch() { # launch ENV...
-  env "$@" QT_QPA_PLATFORM=offscreen "$prefix/bin/vuklan" extra arguments are ignored &
+  env "$@" QT_QPA_PLATFORM=offscreen "$prefix/games/vuklan" extra arguments are ignored &
   local pid=$!
   local cwd=""
   for _ in $(seq 100); do
@@ -87,6 +90,13 @@ mv "$prefix" "$work/moved"
 prefix=$work/moved
 cwd=$(launch HOME="$home" XDG_DATA_HOME="$data")
 check "a moved installation still starts" test "$cwd" = "$data/vuklan"
+
+# The Debian package of this build: lintian finds no error and no warning in it.
+(cd "$build" && cpack -G DEB -B "$work/package" >/dev/null)
+deb=$(ls "$work"/package/vuklan_*.deb)
+check "lintian passes the package" lintian --fail-on error,warning "$deb"
+check "groff reads the manual page without a warning" test -z \
+  "$(zcat "$prefix/share/man/man6/vuklan.6.gz" | preconv | groff -man -Tutf8 -ww 2>&1 >/dev/null)"
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

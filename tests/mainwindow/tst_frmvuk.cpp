@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window driven by real pointer and keyboard events: layout, marking, turning and
 // placing through the widgets, the menu, the pointer feedback and the size limits.
 

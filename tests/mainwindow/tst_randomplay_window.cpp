@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Random play through the real window: seeded pointer events anywhere on it, and after each one
 // the window shows exactly the game's state.
 

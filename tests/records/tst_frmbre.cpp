@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The records window: opening, re-opening, closing, the give-up, and files that fail.
 
 #include "FileHelpers.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a result enters the records table, and how the rows below move.
 
 #include "records/Ranking.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The records file: its exact bytes, reading what others wrote, and failures.
 
 #include "FileHelpers.h"

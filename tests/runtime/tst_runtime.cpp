@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run-time services: conversions, the generator, Windows-1251 and bounded text files.
 
 #include "FileHelpers.h"
@@ -11,8 +12,8 @@
 
 #include <QColor>
 #include <QDir>
-#include <QFile>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPalette>
 #include <QSignalSpy>
 #include <QTemporaryDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Generators for tests: a scripted sequence of values that logs every call, and a seeded engine.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The piece shapes as drawn in the game's design, rows from top to bottom separated by "/": O is
 // the pointed square, X a further square, a dot an empty place. Tests check the catalogue and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The flat look of a drop-down combo box: a one-pixel border, and a narrow arrow button that
 // leaves the edit field room for its whole text in a small box.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A drop-down combo box of a form: an edit field where any text may be typed, and a list to pick
 // from. Only a pick from the list (by the pointer, the arrow keys or the wheel) is its Click,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A grid of a form's labels (the field, the preview): one widget beneath them that stands for
 // the grid as a whole. It can take the keyboard focus and then carries a focus mark, which the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A label of a form: opaque, flat, a one-pixel border, its caption drawn from the label's state.
 // It takes every pointer event over it, as a label of the forms run time does, so none reaches the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A top-level window of the game: its background picture drawn once at its own size from the
 // top-left corner, under all controls, and pointer moves over its own background reported.
