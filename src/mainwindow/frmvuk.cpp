@@ -90,9 +90,11 @@ void frmvuk::buildControls() {
     // Each grid as a whole, for the keyboard and for assistive technology.
     field_ = new FormGrid(this, {squares_.begin(), squares_.end()}, 10);
     field_->setObjectName(QStringLiteral("Field"));
+    field_->setAccessibleName(texts::FieldName);
     field_->setFocusPolicy(Qt::TabFocus);
     previewGrid_ = new FormGrid(this, {preview_.begin(), preview_.end()}, 4);
     previewGrid_->setObjectName(QStringLiteral("Preview"));
+    previewGrid_->setAccessibleName(texts::PreviewName);
     for (const ControlSpec& design : mainWindowControls()) {
         QWidget* widget = nullptr;
         switch (design.kind) {
@@ -160,6 +162,26 @@ void frmvuk::buildControls() {
         if (form_.state.squareClosed(field_->markedCell()))
             form_.Label1_MouseDown(buttonNumber(button));
     };
+    // What a screen reader reads: each square and preview cell by its row, column and what it
+    // shows; the counters with their values; the clickable labels as buttons.
+    field_->cellText = [this](int square) {
+        const MainFormState& s = form_.state;
+        const QString& shows = !s.squareClosed(square)                 ? texts::SquareOpen
+                               : s.squareColor(square) == colors::Blue ? texts::SquareMarked
+                                                                       : texts::SquareClosed;
+        return texts::CellName.arg(square / 10 + 1).arg(square % 10 + 1).arg(shows);
+    };
+    previewGrid_->cellText = [this](int cell) {
+        const bool piece = form_.state.label(Control::Label2, cell).back == colors::Blue;
+        return texts::CellName.arg(cell / 4 + 1)
+            .arg(cell % 4 + 1)
+            .arg(piece ? texts::PreviewPiece : texts::PreviewEmpty);
+    };
+    label5_->setAccessibleNameFormat(texts::SkipsLeftName);
+    label7_->setAccessibleNameFormat(texts::RemainingName);
+    for (FormLabel* button : {label3_, label9_, menu_[0], menu_[1], menu_[2], menu_[3]})
+        button->setAccessibleRole(QAccessible::Button);
+
     // The standard game shortcuts run the menu labels' Click, whichever control has the focus.
     const std::pair<QKeySequence, std::int16_t> shortcuts[] = {
         {QKeySequence(Qt::CTRL | Qt::Key_N), 0},

@@ -6,6 +6,7 @@
 #include "runtime/Picture.h"
 #include "runtime/Texts.h"
 #include "runtime/Twips.h"
+#include "runtime/widgets/FormGrid.h"
 #include "runtime/widgets/FormLabel.h"
 
 #include <QCloseEvent>
@@ -58,6 +59,21 @@ frmbre::frmbre(Dialogs& dialogs) : form_(dialogs) {
         label1_[std::size_t(row)] = new FormLabel(this, form_.state.view(RecordsCell::Label1, row),
                                                   twipsRect(3045, top, 1170, 330), font, alignment);
     }
+    // The grid, for assistive technology: a table of names and scores.
+    std::vector<FormLabel*> cells;
+    for (int row = 0; row < kRecordRows; ++row) {
+        cells.push_back(label2_[std::size_t(row)]);
+        cells.push_back(label1_[std::size_t(row)]);
+    }
+    auto* grid = new FormGrid(this, cells, 2);
+    grid->setAccessibleName(texts::RecordsCaption);
+    grid->cellText = [grid](int cell) {
+        const QString& text = grid->cell(cell)->caption();
+        return text.isEmpty() ? texts::EmptyCell : text;
+    };
+    grid->columnText = [](int column) {
+        return column == 0 ? texts::NameColumn : texts::ScoreColumn;
+    };
     command1_ = new CommandButton(texts::Ok, this);
     command1_->setGeometry(twipsRect(1365, 3360, 1800, 435));
     command1_->setAutoDefault(false);

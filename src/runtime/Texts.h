@@ -45,6 +45,24 @@ inline const QString HelpText = QStringLiteral(
     "квадратов. В игре 4 уровня сложности. Различие между ними в начальном состоянии поля. ");
 
 inline const QString NamePrompt = QStringLiteral("Ваше имя");
+
+// What a screen reader reads for the controls that show no text of their own, or more than it.
+inline const QString FieldName = QStringLiteral("Игровое поле");
+inline const QString PreviewName = QStringLiteral("Текущая деталь");
+// A cell: its row and column, counted from 1, and what it shows.
+inline const QString CellName = QStringLiteral("Ряд %1, столбец %2: %3");
+inline const QString SquareClosed = QStringLiteral("закрыт");
+inline const QString SquareOpen = QStringLiteral("открыт");
+inline const QString SquareMarked = QStringLiteral("закрыт, под деталью");
+inline const QString PreviewPiece = QStringLiteral("деталь");
+inline const QString PreviewEmpty = QStringLiteral("пусто");
+// The counters, %1 their value.
+inline const QString RemainingName = QStringLiteral("Осталось открыть: %1");
+inline const QString SkipsLeftName = QStringLiteral("Осталось замен: %1");
+// The records table's columns, and a cell with no text.
+inline const QString NameColumn = QStringLiteral("Имя");
+inline const QString ScoreColumn = QStringLiteral("Результат");
+inline const QString EmptyCell = QStringLiteral("пусто");
 inline const QString Ok = QStringLiteral("OK");
 
 inline const QString RecordsFileName = QStringLiteral("result.vuk");

@@ -16,8 +16,11 @@ constexpr int kCyrillicKa = 0x041A;
 FormGrid::FormGrid(QWidget* parent, std::vector<FormLabel*> cells, int columns)
     : QWidget(parent), cells_(std::move(cells)), columns_(columns) {
     QRect area;
-    for (const FormLabel* cell : cells_)
-        area |= cell->geometry();
+    for (std::size_t i = 0; i < cells_.size(); ++i) {
+        area |= cells_[i]->geometry();
+        cells_[i]->setGrid(this, int(i));
+        cells_[i]->setAccessibleRole(QAccessible::Cell);
+    }
     setGeometry(area);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
@@ -33,9 +36,19 @@ void FormGrid::paintEvent(QPaintEvent*) {
     FormLabel::paintFocusMark(painter, cells_[std::size_t(mark_)]->geometry().translated(-pos()));
 }
 
+QString FormGrid::cellName(int cell) const {
+    return cellText ? cellText(cell) : cells_[std::size_t(cell)]->caption();
+}
+
 void FormGrid::showMark(bool shown) {
-    cells_[std::size_t(mark_)]->setFocusMark(shown);
-    update(cells_[std::size_t(mark_)]->geometry().translated(-pos()));
+    FormLabel* cell = cells_[std::size_t(mark_)];
+    cell->setFocusMark(shown);
+    update(cell->geometry().translated(-pos()));
+    // A screen reader follows the mark from cell to cell.
+    if (shown && QAccessible::isActive()) {
+        QAccessibleEvent event(cell, QAccessible::Focus);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void FormGrid::moveMark(int cell) {

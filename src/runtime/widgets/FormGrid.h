@@ -32,6 +32,11 @@ public:
     // Space or Return (the left button), the context-menu key, Shift+F10 or R (the right one).
     std::function<void(Qt::MouseButton button)> onKeyPress;
 
+    // What assistive technology is told of a cell (by default its caption), and of a column.
+    std::function<QString(int cell)> cellText;
+    std::function<QString(int column)> columnText;
+    QString cellName(int cell) const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

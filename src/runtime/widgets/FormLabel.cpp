@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "runtime/widgets/FormLabel.h"
 
+#include "runtime/widgets/FormGrid.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -21,6 +23,18 @@ void FormLabel::sync() {
     if (isVisible() != *state_.visible)
         setVisible(*state_.visible);
     update();
+    // What a screen reader reads of the label may have changed with it.
+    if (QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+QString FormLabel::accessibleText() const {
+    if (grid_)
+        return grid_->cellName(cellIndex_);
+    return accessibleNameFormat_.isEmpty() ? *state_.caption
+                                           : accessibleNameFormat_.arg(*state_.caption);
 }
 
 void FormLabel::paintEvent(QPaintEvent*) {

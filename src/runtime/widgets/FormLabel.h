@@ -7,6 +7,7 @@
 
 #include "runtime/LabelState.h"
 
+#include <QAccessible>
 #include <QWidget>
 
 #include <functional>
@@ -14,6 +15,8 @@
 class QPainter;
 
 namespace vuklan {
+
+class FormGrid;
 
 class FormLabel final : public QWidget {
     Q_OBJECT
@@ -36,6 +39,25 @@ public:
     void setFocusMark(bool shown);
     static void paintFocusMark(QPainter& painter, const QRect& cell);
 
+    // What assistive technology is told: a role (a text by default, a button whose press is the
+    // Click), and a name, in which "%1" stands for the caption (by default the caption alone).
+    // A cell of a grid is named by its grid.
+    void setAccessibleRole(QAccessible::Role role) { accessibleRole_ = role; }
+    QAccessible::Role accessibleRole() const { return accessibleRole_; }
+    void setAccessibleNameFormat(const QString& format) { accessibleNameFormat_ = format; }
+    QString accessibleText() const;
+    FormGrid* grid() const { return grid_; }
+    int cellIndex() const { return cellIndex_; }
+    void setGrid(FormGrid* grid, int index) {
+        grid_ = grid;
+        cellIndex_ = index;
+    }
+    // What the press action of a button does: its Click.
+    void click() {
+        if (onClick)
+            onClick();
+    }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -48,6 +70,10 @@ private:
     Qt::Alignment alignment_;
     bool pressed_ = false;
     bool focusMark_ = false;
+    QAccessible::Role accessibleRole_ = QAccessible::StaticText;
+    QString accessibleNameFormat_;
+    FormGrid* grid_ = nullptr;
+    int cellIndex_ = -1;
 };
 
 } // namespace vuklan

@@ -2,6 +2,7 @@
 #include "runtime/widgets/FormWindow.h"
 
 #include "runtime/Colors.h"
+#include "runtime/widgets/FormAccessible.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -9,6 +10,7 @@
 namespace vuklan {
 
 FormWindow::FormWindow(QWidget* parent) : QWidget(parent) {
+    installFormAccessibility();
     // The designed colours, whatever the desktop's theme; the controls inherit them.
     setPalette(designPalette());
     setMouseTracking(true);
