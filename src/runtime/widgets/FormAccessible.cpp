@@ -60,7 +60,7 @@ public:
         // The Click runs once the request is answered, as a button's animated click does: its
         // command may open a modal box, and the screen reader must not wait for that to close.
         if (role() == QAccessible::Button && action == pressAction())
-            QMetaObject::invokeMethod(label(), &FormLabel::click, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(label(), "click", Qt::QueuedConnection);
     }
 
     // As a cell.

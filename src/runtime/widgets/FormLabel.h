@@ -53,7 +53,7 @@ public:
         cellIndex_ = index;
     }
     // What the press action of a button does: its Click.
-    void click() {
+    Q_INVOKABLE void click() {
         if (onClick)
             onClick();
     }
