@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Benchmarks: each figure beside a baseline measured in the same run, and their ratio.
 //   vuklan_bench            runs everything and prints one table
-//   vuklan_bench --child game|bare START_NS [MOVES]   (internal) one start-up and memory run
+//   vuklan_bench --child game|bare|text|captions START_NS [MOVES]   (internal) one start-up and
+//                                                      memory run
 
 #include "game/MainForm.h"
 #include "mainwindow/ControlTable.h"
@@ -9,6 +10,7 @@
 #include "mainwindow/GameApplication.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Random.h"
+#include "runtime/SingleCopy.h"
 
 #include <QApplication>
 #include <QDir>
@@ -179,24 +181,69 @@ double residentMiB() {
     return 0;
 }
 
+// The least program that does the game's job on screen: a 10 x 10 grid that marks the square
+// under the pointer, with three captions in the game's two font families, regular and bold, at
+// the game's sizes.
+void addCaptions(QWidget* window) {
+    new GridWidget(window);
+    struct Caption {
+        const char* text;
+        const char* family;
+        double points;
+        bool bold;
+        QPoint place;
+    };
+    for (const Caption& c : {Caption{"Осталось открыть", "Liberation Sans", 8.25, false, {14, 238}},
+                             Caption{"Новая игра", "Liberation Sans", 8.25, true, {238, 175}},
+                             Caption{"100", "Liberation Serif", 12, true, {119, 238}}}) {
+        auto* label = new QLabel(QString::fromUtf8(c.text), window);
+        QFont font(QString::fromLatin1(c.family));
+        font.setPointSizeF(c.points);
+        font.setBold(c.bold);
+        label->setFont(font);
+        label->move(c.place);
+    }
+}
+
+// With VUKLAN_BENCH_MARKS set, a child prints how long each step of its start took (ms since
+// the parent started it), to standard error.
+void mark(std::int64_t startNs, const char* step) {
+    static const bool marks = qEnvironmentVariableIsSet("VUKLAN_BENCH_MARKS");
+    if (marks)
+        std::fprintf(stderr, "mark %-28s %8.3f\n", step, double(nowNs() - startNs) / 1e6);
+}
+
 int child(const QString& kind, std::int64_t startNs, int moves, int argc, char** argv) {
+    mark(startNs, "main");
     QApplication app(argc, argv);
+    mark(startNs, "QApplication");
+    std::unique_ptr<SingleCopy> copy;
     std::unique_ptr<GameApplication> game;
     std::unique_ptr<QWidget> window;
-    if (kind == QLatin1String("game")) {
+    if (kind == QLatin1String("game")) { // as main() starts the game
+        copy = std::make_unique<SingleCopy>(QDir::currentPath());
+        mark(startNs, "SingleCopy");
         game = std::make_unique<GameApplication>();
+        mark(startNs, "GameApplication");
         window = std::make_unique<frmvuk>(game->random(), game->dialogs());
         window->setAttribute(Qt::WA_DeleteOnClose, false);
+        mark(startNs, "frmvuk");
     } else {
         window = std::make_unique<QWidget>();
         window->resize(kClientWidth, kClientHeight);
         if (kind == QLatin1String("text")) // the same with one line of text: fonts in use
             (new QLabel(QStringLiteral("Вуклан"), window.get()))->move(10, 10);
+        if (kind == QLatin1String("captions"))
+            addCaptions(window.get());
     }
+    mark(startNs, "window made");
     window->show();
+    mark(startNs, "shown");
     while (!window->windowHandle() || !window->windowHandle()->isExposed())
         QCoreApplication::processEvents();
+    mark(startNs, "exposed");
     QCoreApplication::processEvents();
+    mark(startNs, "first frame");
     const double startMs = double(nowNs() - startNs) / 1e6;
     const double afterStart = residentMiB();
     QWindow* handle = window->windowHandle();
@@ -256,11 +303,12 @@ int main(int argc, char** argv) {
         --argc;
     QTemporaryDir folder;
     QFile::copy(QStringLiteral(VUKLAN_PICTURE), folder.filePath(QStringLiteral("fonvuk.jpg")));
-    std::vector<ChildFigures> game, bare, text;
+    std::vector<ChildFigures> game, bare, text, captions;
     for (int n = 0; n < (micro ? 0 : 15); ++n) {
         game.push_back(runChild(QStringLiteral("game"), folder.path()));
         bare.push_back(runChild(QStringLiteral("bare"), folder.path()));
         text.push_back(runChild(QStringLiteral("text"), folder.path()));
+        captions.push_back(runChild(QStringLiteral("captions"), folder.path()));
     }
     auto pickMedian = [](const std::vector<ChildFigures>& runs, double ChildFigures::*field) {
         std::vector<double> v;
@@ -288,6 +336,8 @@ int main(int argc, char** argv) {
     const double bareGrowth = pickMedian(bare, &ChildFigures::rss20k) - bareRss;
     const double textStart = pickMedian(text, &ChildFigures::startMs);
     const double textRss = pickMedian(text, &ChildFigures::rss);
+    const double captionsStart = pickMedian(captions, &ChildFigures::startMs);
+    const double captionsRss = pickMedian(captions, &ChildFigures::rss);
 
     std::printf("| %-44s | %10s | %10s | %6s | %-22s |\n", "measure", "Vuklan", "baseline", "ratio",
                 "goal");
@@ -301,10 +351,14 @@ int main(int argc, char** argv) {
     row("start-up to first frame (ms, median of 15)", gameStart, bareStart, "ms", "ratio <= 1.3");
     row("  against a window with one line of text", gameStart, textStart, "ms",
         "(see the profile)");
+    row("  against the captioned grid", gameStart, captionsStart, "ms", "ratio <= 1.25");
     row("resident memory after start-up (MiB)", gameRss, bareRss, "MiB", "at most 8 MiB more");
     std::printf("| %-44s | %10.3f | %10s | %6s | %-22s |\n", "  difference (MiB)",
                 gameRss - bareRss, "", "", "<= 8");
     row("  against a window with one line of text", gameRss, textRss, "MiB", "(see the profile)");
+    row("  against the captioned grid", gameRss, captionsRss, "MiB", "at most 3 MiB more");
+    std::printf("| %-44s | %10.3f | %10s | %6s | %-22s |\n", "  difference (MiB)",
+                gameRss - captionsRss, "", "", "<= 3");
     row("growth over 10,000 moves (MiB)", growth10k, bareGrowth, "MiB", "none");
     row("growth over 20,000 moves (MiB)", growth20k, bareGrowth, "MiB", "same as over 10,000");
     return 0;

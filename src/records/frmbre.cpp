@@ -3,6 +3,7 @@
 
 #include "runtime/Conversions.h"
 #include "runtime/Dialogs.h"
+#include "runtime/FontFamilies.h"
 #include "runtime/Picture.h"
 #include "runtime/Texts.h"
 #include "runtime/Twips.h"
@@ -38,7 +39,7 @@ protected:
 };
 
 QFont cellFont() {
-    QFont font(QStringLiteral("Times New Roman"));
+    QFont font(drawnFamily(kDesignSerif));
     font.setPointSizeF(11.25);
     font.setBold(true);
     return font;

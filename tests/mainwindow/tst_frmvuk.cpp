@@ -303,18 +303,17 @@ void TestMainWindow::layout() {
     QCOMPARE(control->geometry(), rect);
     const QFont f = name == QLatin1String("Text2") ? window_->text2()->document()->defaultFont()
                                                    : control->font();
+    // The designed family, or the metric-compatible one that stands in for it here.
+    const QMap<QString, QString> standsFor{{"Liberation Sans", "MS Sans Serif"},
+                                           {"Liberation Serif", "Times New Roman"}};
     QCOMPARE(QStringLiteral("%1 %2 %3")
-                 .arg(f.family())
+                 .arg(standsFor.value(f.family(), f.family()))
                  .arg(f.pointSizeF())
                  .arg(f.bold() ? QStringLiteral("bold") : QStringLiteral("regular")),
              font);
     QVERIFY(!f.italic() && !f.underline() && !f.strikeOut());
-    // The family the player sees: the designed one, or its metric-compatible stand-in.
-    const QString shown = QFontInfo(f).family();
-    QVERIFY2(shown == (f.family().startsWith(QLatin1String("MS")) ? "Liberation Sans"
-                                                                  : "Liberation Serif") ||
-                 shown == f.family(),
-             qPrintable(shown));
+    // The family the player sees is the one asked for.
+    QCOMPARE(QFontInfo(f).family(), f.family());
 }
 
 void TestMainWindow::captionsFit_data() {
