@@ -6,8 +6,11 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QImage>
+#include <QImageReader>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPixmap>
 #include <QTranslator>
 
 namespace vuklan {
@@ -23,7 +26,11 @@ void closeRecordsWindow() {
 GameApplication::GameApplication() {
     installFontSubstitutes();
     QApplication::setFont(designFont(FontId::Window));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/vuklan.png")));
+    // The icon read as the PNG it is: asked to find out the format itself, the reader would load
+    // every image plugin there is to ask each one.
+    QImageReader icon(QStringLiteral(":/vuklan.png"), "png");
+    icon.setAutoDetectImageFormat(false);
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon.read())));
     // Lets the desktop match the windows with the menu entry (on Wayland, their app id).
     QGuiApplication::setDesktopFileName(QStringLiteral("org.vuklan.Vuklan"));
 
