@@ -5,7 +5,6 @@
 // event of its controls to the game's handler and shows the game's state.
 
 #include "game/MainForm.h"
-#include "mainwindow/ControlTable.h"
 #include "runtime/widgets/FormWindow.h"
 
 #include <array>
@@ -17,6 +16,7 @@ class QTextEdit;
 namespace vuklan {
 
 class Dialogs;
+struct ControlSpec;
 class FormGrid;
 class FormLabel;
 

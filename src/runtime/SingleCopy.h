@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One game per game folder, so that two games never overwrite each other's records. A lock file
-// in the folder tells whether a game runs there; a second start in that folder hands over to the
-// running game through a local socket (in the user's own runtime folder) and ends. A lock left by
-// a game that was killed is taken over; a folder where no lock can be made still gets its game.
+// in the folder tells whether a game runs there; a second start in that folder connects to the
+// running game's socket (in the user's own runtime folder), which brings that game to the front,
+// and ends. A lock left by a game that was killed is taken over; a folder where no lock can be
+// made still gets its game.
 
 #include <QLockFile>
 #include <QObject>
@@ -11,7 +12,7 @@
 
 #include <memory>
 
-class QLocalServer;
+class QSocketNotifier;
 
 namespace vuklan {
 
@@ -26,9 +27,9 @@ public:
     // has nothing more to do.
     bool handedOver() const { return handedOver_; }
 
-    // The lock file and the socket's name for a folder.
+    // The lock file and the socket for a folder.
     static QString lockPath(const QString& folder);
-    static QString serverName(const QString& folder);
+    static QString socketPath(const QString& folder);
 
 Q_SIGNALS:
     // In the running game: a second start in its folder wants it in front.
@@ -36,10 +37,12 @@ Q_SIGNALS:
 
 private:
     void listen();
+    void accept();
 
     QString folder_;
     std::unique_ptr<QLockFile> lock_;
-    QLocalServer* server_ = nullptr;
+    int listening_ = -1;
+    QSocketNotifier* notifier_ = nullptr;
     bool handedOver_ = false;
 };
 

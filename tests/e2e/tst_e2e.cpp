@@ -122,6 +122,8 @@ private Q_SLOTS:
 
 private:
     void startGame(const QStringList& environment = {});
+    // Kills the game and starts it again under a window manager (openbox), which `wm` runs.
+    void restartUnderAWindowManager(QProcess& wm);
     std::optional<Window> findWindow(const QString& title) const;
     QImage shot() const { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }
     QColor pixel(QPoint p) const { return shot().pixelColor(main_.geometry.topLeft() + p); }
@@ -211,6 +213,15 @@ void TestEndToEnd::startGame(const QStringList& environment) {
     }));
     QTest::qWait(100);
     main_ = findWindow(QStringLiteral("^Вуклан$")).value_or(main_);
+}
+
+void TestEndToEnd::restartUnderAWindowManager(QProcess& wm) {
+    game_.kill();
+    game_.waitForFinished();
+    wm.start(QStringLiteral("openbox"), {});
+    QVERIFY(wm.waitForStarted());
+    QVERIFY(waitFor([] { return QProcess::execute(QStringLiteral("wmctrl"), {"-m"}) == 0; }));
+    startGame();
 }
 
 std::optional<Window> TestEndToEnd::findWindow(const QString& title) const {
@@ -430,17 +441,12 @@ void TestEndToEnd::endingFromOutsideWritesRecords() {
 void TestEndToEnd::underAWindowManager() {
     // The same game with a window manager, as on a desktop: frames, the maximise command, the
     // frame dragged, and the close boxes.
-    game_.kill();
-    game_.waitForFinished();
     QProcess wm;
-    wm.start(QStringLiteral("openbox"), {});
-    QVERIFY(wm.waitForStarted());
     auto stopWm = qScopeGuard([&] {
         wm.kill();
         wm.waitForFinished();
     });
-    QVERIFY(waitFor([] { return QProcess::execute(QStringLiteral("wmctrl"), {"-m"}) == 0; }));
-    startGame();
+    restartUnderAWindowManager(wm);
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(main_.geometry.size(), QSize(338, 315));
@@ -525,18 +531,15 @@ void TestEndToEnd::darkDesktopTheme() {
 void TestEndToEnd::secondStartInTheFolder() {
     // On a desktop, under a window manager: a start in another folder is a game of its own and
     // takes the front; a second start in the first game's folder ends at once and brings that
-    // game to the front.
-    game_.kill();
-    game_.waitForFinished(); // its lock is left behind, to be taken over
+    // game to the front. (The game killed on the way leaves its lock behind, to be taken over.)
     QProcess wm;
-    wm.start(QStringLiteral("openbox"), {});
-    QVERIFY(wm.waitForStarted());
     auto stopWm = qScopeGuard([&] {
         wm.kill();
         wm.waitForFinished();
     });
-    QVERIFY(waitFor([] { return QProcess::execute(QStringLiteral("wmctrl"), {"-m"}) == 0; }));
-    startGame();
+    restartUnderAWindowManager(wm);
+    if (QTest::currentTestFailed())
+        return;
     auto games = [] {
         const QString ids = xdotool({"search", "--onlyvisible", "--name", "^Вуклан$"});
         return ids.isEmpty() ? QStringList{} : ids.split(QLatin1Char('\n'));
