@@ -11,7 +11,6 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -122,8 +121,9 @@ private Q_SLOTS:
 
 private:
     void startGame(const QStringList& environment = {});
-    // Kills the game and starts it again under a window manager (openbox), which `wm` runs.
-    void restartUnderAWindowManager(QProcess& wm);
+    // Kills the game and starts it again under a window manager (openbox), which runs until the
+    // test ends.
+    void restartUnderAWindowManager();
     std::optional<Window> findWindow(const QString& title) const;
     QImage shot() const { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }
     QColor pixel(QPoint p) const { return shot().pixelColor(main_.geometry.topLeft() + p); }
@@ -160,6 +160,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> dir_;
     QProcess game_;
+    QProcess wm_; // a window manager, for the tests that want one
     Window main_;
     QByteArray records_;
 };
@@ -186,9 +187,11 @@ void TestEndToEnd::init() {
 }
 
 void TestEndToEnd::cleanup() {
-    if (game_.state() != QProcess::NotRunning) {
-        game_.kill();
-        game_.waitForFinished();
+    for (QProcess* process : {&game_, &wm_}) {
+        if (process->state() != QProcess::NotRunning) {
+            process->kill();
+            process->waitForFinished();
+        }
     }
     dir_.reset();
 }
@@ -215,11 +218,11 @@ void TestEndToEnd::startGame(const QStringList& environment) {
     main_ = findWindow(QStringLiteral("^Вуклан$")).value_or(main_);
 }
 
-void TestEndToEnd::restartUnderAWindowManager(QProcess& wm) {
+void TestEndToEnd::restartUnderAWindowManager() {
     game_.kill();
     game_.waitForFinished();
-    wm.start(QStringLiteral("openbox"), {});
-    QVERIFY(wm.waitForStarted());
+    wm_.start(QStringLiteral("openbox"), {});
+    QVERIFY(wm_.waitForStarted());
     QVERIFY(waitFor([] { return QProcess::execute(QStringLiteral("wmctrl"), {"-m"}) == 0; }));
     startGame();
 }
@@ -441,12 +444,7 @@ void TestEndToEnd::endingFromOutsideWritesRecords() {
 void TestEndToEnd::underAWindowManager() {
     // The same game with a window manager, as on a desktop: frames, the maximise command, the
     // frame dragged, and the close boxes.
-    QProcess wm;
-    auto stopWm = qScopeGuard([&] {
-        wm.kill();
-        wm.waitForFinished();
-    });
-    restartUnderAWindowManager(wm);
+    restartUnderAWindowManager();
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(main_.geometry.size(), QSize(338, 315));
@@ -532,12 +530,7 @@ void TestEndToEnd::secondStartInTheFolder() {
     // On a desktop, under a window manager: a start in another folder is a game of its own and
     // takes the front; a second start in the first game's folder ends at once and brings that
     // game to the front. (The game killed on the way leaves its lock behind, to be taken over.)
-    QProcess wm;
-    auto stopWm = qScopeGuard([&] {
-        wm.kill();
-        wm.waitForFinished();
-    });
-    restartUnderAWindowManager(wm);
+    restartUnderAWindowManager();
     if (QTest::currentTestFailed())
         return;
     auto games = [] {
