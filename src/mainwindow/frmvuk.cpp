@@ -22,6 +22,7 @@
 #include <QTextEdit>
 
 #include <cstring>
+#include <vector>
 
 namespace vuklan {
 
@@ -81,18 +82,20 @@ void frmvuk::buildControls() {
     setFont(windowFont);
 
     // Each control from its design: the two grids, then the table's rows.
+    // The two grids, each held as a whole (for the keyboard and assistive technology too).
+    std::vector<FormLabel*> squares;
+    squares.reserve(kSquares);
     for (int i = 0; i < kSquares; ++i)
-        squares_[std::size_t(i)] =
-            addLabel(state.view(Control::Label1, i), squareRect(i), windowFont);
+        squares.push_back(addLabel(state.view(Control::Label1, i), squareRect(i), windowFont));
+    std::vector<FormLabel*> cells;
+    cells.reserve(kPreviewCells);
     for (int j = 0; j < kPreviewCells; ++j)
-        preview_[std::size_t(j)] =
-            addLabel(state.view(Control::Label2, j), previewCellRect(j), windowFont);
-    // Each grid as a whole, for the keyboard and for assistive technology.
-    field_ = new FormGrid(this, {squares_.begin(), squares_.end()}, 10);
+        cells.push_back(addLabel(state.view(Control::Label2, j), previewCellRect(j), windowFont));
+    field_ = new FormGrid(this, std::move(squares), 10);
     field_->setObjectName(QStringLiteral("Field"));
     field_->setAccessibleName(texts::FieldName);
     field_->setFocusPolicy(Qt::TabFocus);
-    previewGrid_ = new FormGrid(this, {preview_.begin(), preview_.end()}, 4);
+    previewGrid_ = new FormGrid(this, std::move(cells), 4);
     previewGrid_->setObjectName(QStringLiteral("Preview"));
     previewGrid_->setAccessibleName(texts::PreviewName);
     for (const ControlSpec& design : mainWindowControls()) {
@@ -130,8 +133,8 @@ void frmvuk::buildControls() {
     // Every event of a control to its handler.
     for (int i = 0; i < kSquares; ++i) {
         const auto index = std::int16_t(i);
-        squares_[std::size_t(i)]->onMouseMove = [this, index] { form_.Label1_MouseMove(index); };
-        squares_[std::size_t(i)]->onMouseDown = [this](Qt::MouseButton button) {
+        square(i)->onMouseMove = [this, index] { form_.Label1_MouseMove(index); };
+        square(i)->onMouseDown = [this](Qt::MouseButton button) {
             form_.Label1_MouseDown(buttonNumber(button));
         };
     }
@@ -262,6 +265,14 @@ QTextEdit* frmvuk::makeTextBox(const ControlSpec& design) {
     });
     bar->setRange(0, 0);
     return box;
+}
+
+FormLabel* frmvuk::square(int index) const {
+    return field_->cell(index);
+}
+
+FormLabel* frmvuk::previewCell(int index) const {
+    return previewGrid_->cell(index);
 }
 
 FormLabel* frmvuk::label(Control control, int index) const {

@@ -29,8 +29,8 @@ public:
 
     MainForm& form() { return form_; }
 
-    FormLabel* square(int index) const { return squares_[std::size_t(index)]; }
-    FormLabel* previewCell(int index) const { return preview_[std::size_t(index)]; }
+    FormLabel* square(int index) const;
+    FormLabel* previewCell(int index) const;
     FormLabel* label(Control control, int index = 0) const;
     QWidget* control(const char* name, int index = 0) const;
     QComboBox* combo1() const { return combo1_; }
@@ -57,8 +57,6 @@ private:
 
     Dialogs& dialogs_;
     MainForm form_;
-    std::array<FormLabel*, kSquares> squares_{};
-    std::array<FormLabel*, kPreviewCells> preview_{};
     std::array<FormLabel*, kMenuLabels> menu_{};
     FormLabel* label3_ = nullptr;
     FormLabel* label5_ = nullptr;

@@ -136,15 +136,17 @@ private:
         xdotool({"click", QString::number(button)});
     }
     QList<QPoint> blueCells(bool preview) const;
-    // Waits for a box titled "Vuklan" and gives it the keyboard.
-    std::optional<Window> waitForBox() {
-        std::optional<Window> box;
-        if (!waitFor([&] { return bool(box = findWindow(QStringLiteral("^Vuklan$"))); }))
+    // Waits for a window of the game with that title (a pattern) and gives it the keyboard.
+    std::optional<Window> waitForWindow(const QString& title) {
+        std::optional<Window> window;
+        if (!waitFor([&] { return bool(window = findWindow(title)); }))
             return std::nullopt;
         QTest::qWait(200);
-        xdotool({"windowfocus", "--sync", box->id});
-        return box;
+        xdotool({"windowfocus", "--sync", window->id});
+        return window;
     }
+    // The same for a box, titled "Vuklan".
+    std::optional<Window> waitForBox() { return waitForWindow(QStringLiteral("^Vuklan$")); }
     // A records file whose ten scores are all 100: any result enters at the top.
     QByteArray allHundreds() const {
         QList<QByteArray> lines;
@@ -585,11 +587,7 @@ void TestEndToEnd::keyboardPlayAndShortcuts() {
     QVERIFY(waitFor([&] { return !findWindow(QStringLiteral("^Vuklan$")); }));
     xdotool({"windowfocus", "--sync", main_.id});
     xdotool({"key", "ctrl+h"});
-    std::optional<Window> records;
-    QVERIFY(
-        waitFor([&] { return bool(records = findWindow(QStringLiteral("^Лучшие результаты$"))); }));
-    QTest::qWait(200);
-    xdotool({"windowfocus", "--sync", records->id});
+    QVERIFY(waitForWindow(QStringLiteral("^Лучшие результаты$")));
     xdotool({"key", "Return"});
     QVERIFY(waitFor([&] { return !findWindow(QStringLiteral("^Лучшие результаты$")); }));
     xdotool({"windowfocus", "--sync", main_.id});
@@ -707,11 +705,7 @@ void TestEndToEnd::creditsNeverScroll() {
 void TestEndToEnd::returnOnTheRecordsButton() {
     // The OK button has the focus; Esc leaves the window open, Return closes it and writes.
     clickAt(menuCentre(2));
-    std::optional<Window> records;
-    QVERIFY(
-        waitFor([&] { return bool(records = findWindow(QStringLiteral("^Лучшие результаты$"))); }));
-    QTest::qWait(300);
-    xdotool({"windowfocus", "--sync", records->id});
+    QVERIFY(waitForWindow(QStringLiteral("^Лучшие результаты$")));
     xdotool({"key", "Escape"});
     QTest::qWait(300);
     QVERIFY(findWindow(QStringLiteral("^Лучшие результаты$")));

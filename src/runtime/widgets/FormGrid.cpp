@@ -6,6 +6,9 @@
 #include <QKeyEvent>
 #include <QPainter>
 
+#include <algorithm>
+#include <optional>
+
 namespace vuklan {
 
 namespace {
@@ -60,31 +63,45 @@ void FormGrid::moveMark(int cell) {
 }
 
 void FormGrid::keyPressEvent(QKeyEvent* event) {
-    const int row = mark_ / columns_;
-    const int column = mark_ % columns_;
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-    const int key = event->key();
-    if (plain && key == Qt::Key_Left && column > 0)
-        moveMark(mark_ - 1);
-    else if (plain && key == Qt::Key_Right && column < columns_ - 1)
-        moveMark(mark_ + 1);
-    else if (plain && key == Qt::Key_Up && row > 0)
-        moveMark(mark_ - columns_);
-    else if (plain && key == Qt::Key_Down && row < rows() - 1)
-        moveMark(mark_ + columns_);
-    else if (plain && (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up ||
-                       key == Qt::Key_Down))
-        ; // at the edge: the mark stays
-    else if (plain && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter))
-        onKeyPress ? onKeyPress(Qt::LeftButton) : void();
-    else if ((plain && (key == Qt::Key_Menu || key == Qt::Key_R || key == kCyrillicKa)) ||
-             (key == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier))
-        onKeyPress ? onKeyPress(Qt::RightButton) : void();
-    else {
+    const bool shiftF10 = event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier;
+    int row = mark_ / columns_;
+    int column = mark_ % columns_;
+    std::optional<Qt::MouseButton> button;
+    switch (plain ? event->key() : shiftF10 ? int(Qt::Key_Menu) : 0) {
+    case Qt::Key_Left: // at an edge the mark stays
+        column = std::max(column - 1, 0);
+        break;
+    case Qt::Key_Right:
+        column = std::min(column + 1, columns_ - 1);
+        break;
+    case Qt::Key_Up:
+        row = std::max(row - 1, 0);
+        break;
+    case Qt::Key_Down:
+        row = std::min(row + 1, rows() - 1);
+        break;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        button = Qt::LeftButton;
+        break;
+    case Qt::Key_Menu:
+    case Qt::Key_R:
+    case kCyrillicKa:
+        button = Qt::RightButton;
+        break;
+    default:
         QWidget::keyPressEvent(event);
         return;
     }
     event->accept();
+    if (button) {
+        if (onKeyPress)
+            onKeyPress(*button);
+    } else if (row * columns_ + column != mark_) {
+        moveMark(row * columns_ + column);
+    }
 }
 
 void FormGrid::contextMenuEvent(QContextMenuEvent* event) {
