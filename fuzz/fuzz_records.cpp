@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QBuffer input(&bytes);
     input.open(QIODevice::ReadOnly);
     const RecordsRead read = readRecordsFrom(input);
-    if (read.status != RecordsRead::Status::Ok)
+    if (read.status != ReadStatus::Ok)
         std::abort();
 
     for (const QString& text : read.table.names)

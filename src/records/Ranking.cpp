@@ -13,7 +13,7 @@ std::optional<int> entryRow(const RecordsTable& table, double result) {
     return std::nullopt;
 }
 
-void enterResult(RecordsState& state, int row, double result) {
+void insertResult(RecordsState& state, int row, double result) {
     // Bottom row first, so each row is moved before it is overwritten.
     for (int target = kRecordRows - 1; target > row; --target)
         state.setScore(target, numberToText(textToNumber(state.score(target - 1))));

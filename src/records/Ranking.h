@@ -13,7 +13,7 @@ std::optional<int> entryRow(const RecordsTable& table, double result);
 
 // Moves rows row..8 one down (the last row drops out) and puts the result in the row, its name
 // left as the row had it. The moved scores are rewritten as the text of their numeric value.
-void enterResult(RecordsState& state, int row, double result);
+void insertResult(RecordsState& state, int row, double result);
 
 // A name as it may stand in the file: one line (a line break becomes a blank), no longer than a
 // line the file is read with.

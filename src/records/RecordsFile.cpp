@@ -21,14 +21,14 @@ RecordsRead recordsFromLines(const LinesRead& read) {
     RecordsRead result;
     result.table = RecordsTable::startTable();
     switch (read.status) {
-    case LinesRead::Status::Missing:
-        result.status = RecordsRead::Status::Missing;
+    case ReadStatus::Missing:
+        result.status = ReadStatus::Missing;
         return result;
-    case LinesRead::Status::Unreadable:
-        result.status = RecordsRead::Status::Unreadable;
+    case ReadStatus::Unreadable:
+        result.status = ReadStatus::Unreadable;
         result.reason = read.reason;
         return result;
-    case LinesRead::Status::Ok:
+    case ReadStatus::Ok:
         break;
     }
     for (qsizetype line = 0; line < read.lines.size(); ++line) {
@@ -54,9 +54,8 @@ QByteArray recordsFileBytes(const RecordsTable& table) {
     return linesWithCrLf(fileLines(table));
 }
 
-RecordsWrite writeRecordsFile(const QString& path, const RecordsTable& table) {
-    const WriteOutcome outcome = writeLines(path, fileLines(table));
-    return {outcome.ok, outcome.reason};
+WriteOutcome writeRecordsFile(const QString& path, const RecordsTable& table) {
+    return writeLines(path, fileLines(table));
 }
 
 } // namespace vuklan

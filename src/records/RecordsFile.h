@@ -4,14 +4,14 @@
 // every line ended by CR LF.
 
 #include "records/RecordsTable.h"
+#include "runtime/TextFile.h"
 
 #include <QIODevice>
 
 namespace vuklan {
 
 struct RecordsRead {
-    enum class Status { Ok, Missing, Unreadable };
-    Status status = Status::Ok;
+    ReadStatus status = ReadStatus::Ok;
     RecordsTable table; // the start table stands in for whatever could not be read
     QString reason;
 };
@@ -24,13 +24,8 @@ RecordsRead readRecordsFile(const QString& path);
 // Reads a records file's bytes from an open device.
 RecordsRead readRecordsFrom(QIODevice& device);
 
-struct RecordsWrite {
-    bool ok = true;
-    QString reason;
-};
-
 // Replaces the file whole; on failure the old file stays as it was.
-RecordsWrite writeRecordsFile(const QString& path, const RecordsTable& table);
+WriteOutcome writeRecordsFile(const QString& path, const RecordsTable& table);
 
 // The bytes of the file for a table.
 QByteArray recordsFileBytes(const RecordsTable& table);

@@ -11,44 +11,63 @@ namespace vuklan {
 RecordsForm::RecordsForm(Dialogs& dialogs) : dialogs_(dialogs) {}
 
 void RecordsForm::ReadRecords() {
+    if (stage_ == RecordsStage::Unloading)
+        return;
     const RecordsRead read = readRecordsFile(texts::RecordsFileName);
     state.setTable(read.table);
-    fileReadable_ = read.status != RecordsRead::Status::Unreadable;
+    stage_ = RecordsStage::Open;
+    entryRow_ = -1;
+    failureShown_ = false;
+    fileReadable_ = read.status != ReadStatus::Unreadable;
     if (!fileReadable_)
         dialogs_.rtcMsgBox(texts::RecordsUnreadable.arg(texts::RecordsFileName, read.reason));
 }
 
 void RecordsForm::WriteRecords() {
-    if (!fileReadable_)
+    if (!fileReadable_ || stage_ == RecordsStage::Closed)
         return; // what is stored there was never read: keep it
     RecordsTable table = state.table();
-    if (awaitingName_)
-        table.names[std::size_t(*awaitingName_)].clear();
-    const RecordsWrite written = writeRecordsFile(texts::RecordsFileName, table);
-    if (!written.ok)
-        dialogs_.rtcMsgBox(texts::RecordsUnwritable.arg(texts::RecordsFileName, written.reason));
+    if (stage_ == RecordsStage::WaitingForName)
+        table.names[std::size_t(entryRow_)].clear();
+    const WriteOutcome written = writeRecordsFile(texts::RecordsFileName, table);
+    if (written.ok) {
+        failureShown_ = false;
+        return;
+    }
+    if (failureShown_)
+        return; // the player knows already, and nothing has been stored since
+    failureShown_ = true;
+    dialogs_.rtcMsgBox(texts::RecordsUnwritable.arg(texts::RecordsFileName, written.reason));
 }
 
 void RecordsForm::Unload() {
-    if (awaitingName_)
-        nameGiven(*awaitingName_, QString()); // writes the table
-    else
-        WriteRecords();
+    if (stage_ == RecordsStage::Unloading || stage_ == RecordsStage::Closed)
+        return;
+    if (stage_ == RecordsStage::WaitingForName)
+        state.setName(entryRow_, QString()); // as a Cancel leaves it
+    stage_ = RecordsStage::Open;
+    WriteRecords();
+    stage_ = RecordsStage::Unloading;
 }
 
 std::optional<int> RecordsForm::enterResult(double result) {
+    if (stage_ != RecordsStage::Open || !fileReadable_)
+        return std::nullopt;
     const std::optional<int> row = entryRow(state.table(), result);
-    if (row) {
-        vuklan::enterResult(state, *row, result);
-        awaitingName_ = row;
-    }
+    if (!row)
+        return row;
+    insertResult(state, *row, result);
+    stage_ = RecordsStage::WaitingForName;
+    entryRow_ = *row;
+    WriteRecords();
     return row;
 }
 
 void RecordsForm::nameGiven(int row, const QString& typed) {
-    if (awaitingName_ != row)
+    if (stage_ != RecordsStage::WaitingForName || entryRow_ != row)
         return;
-    awaitingName_.reset();
+    stage_ = RecordsStage::Open;
+    entryRow_ = -1;
     state.setName(row, nameForFile(typed));
     WriteRecords();
 }

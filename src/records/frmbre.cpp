@@ -18,6 +18,7 @@
 namespace vuklan {
 
 namespace {
+// The one records window, while it exists; what stage of its life it is in, its form tells.
 QPointer<frmbre> g_window;
 
 // A command button as the design's platform has it: with the focus, Space and Return both click
@@ -98,7 +99,8 @@ frmbre* frmbre::Load(Dialogs& dialogs) {
 }
 
 frmbre* frmbre::loaded() {
-    return g_window && !g_window->unloaded_ ? g_window.data() : nullptr;
+    return g_window && g_window->form_.stage() != RecordsStage::Unloading ? g_window.data()
+                                                                          : nullptr;
 }
 
 void frmbre::cellChanged(RecordsCell cell, int row) {
@@ -106,11 +108,8 @@ void frmbre::cellChanged(RecordsCell cell, int row) {
 }
 
 void frmbre::closeEvent(QCloseEvent* event) {
-    // The Unload event: whatever closes the window, the table goes to the file first.
-    if (!unloaded_) {
-        unloaded_ = true;
-        form_.Unload();
-    }
+    // The Unload event: whatever closes the window, the table goes to the file first (once).
+    form_.Unload();
     event->accept();
 }
 
@@ -147,11 +146,13 @@ void GiveUp(Dialogs& dialogs, const QString& remainingCaption) {
     // Nothing entered into a table whose file could not be read would be kept: ask no name.
     if (!window || !window->form().fileReadable())
         return;
+    // The result is on the disk before the name is asked.
     const std::optional<int> row = window->form().enterResult(textToNumber(remainingCaption));
-    if (!row)
+    if (!row || !window)
         return;
     const QString typed = dialogs.rtcInputBox(texts::NamePrompt);
-    // The window may have been closed while the box was open (the program was ended).
+    // The window may have been closed while the box was open (the program was ended): then the
+    // entry is stored already, and the name comes too late.
     if (window)
         window->form().nameGiven(*row, typed);
 }

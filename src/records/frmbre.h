@@ -21,7 +21,8 @@ class frmbre final : public FormWindow, private RecordsObserver {
 public:
     // Loads the window (creating it and running its Load event) unless it is loaded already.
     static frmbre* Load(Dialogs& dialogs);
-    // The loaded window, or none (a closed window counts as unloaded at once).
+    // The loaded window, or none (a closed window counts as unloaded at once, although it is
+    // destroyed only when the event loop comes back).
     static frmbre* loaded();
 
     ~frmbre() override;
@@ -41,7 +42,6 @@ private:
     std::array<FormLabel*, kRecordRows> label1_{}; // score cells
     std::array<FormLabel*, kRecordRows> label2_{}; // name cells
     QPushButton* command1_ = nullptr;
-    bool unloaded_ = false; // closed, waiting to be destroyed
 };
 
 // "Рекорды": opens the window with the table from the file.

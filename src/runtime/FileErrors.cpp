@@ -3,9 +3,44 @@
 
 #include "runtime/Texts.h"
 
+#include <cerrno>
+#include <cstring>
+
 namespace vuklan {
 
+namespace {
+// The causes a player can do something about, by the system's error number.
+constexpr int kKnownErrors[] = {EACCES, EPERM, EROFS, ENOSPC, EDQUOT, EFBIG, EISDIR};
+
+QString reasonForError(int error) {
+    switch (error) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return texts::FileNoPermission;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return texts::FileNoResources;
+    case EISDIR:
+        return texts::FileIsFolder;
+    default:
+        return {};
+    }
+}
+
+QString withSystemWords(const QString& reason, const QString& system) {
+    return system.isEmpty() ? reason : QStringLiteral("%1 (%2)").arg(reason, system);
+}
+} // namespace
+
 QString fileErrorReason(const QFileDevice& file) {
+    const QString system = file.errorString();
+    // Qt sorts failures into coarse kinds (a refused permission is an "open error"); its words
+    // are the system's own, so they tell the cause where it is one the player can act on.
+    for (int error : kKnownErrors)
+        if (system == QString::fromLocal8Bit(std::strerror(error)))
+            return withSystemWords(reasonForError(error), system);
     QString reason;
     switch (file.error()) {
     case QFileDevice::PermissionsError:
@@ -27,8 +62,14 @@ QString fileErrorReason(const QFileDevice& file) {
         reason = texts::FileOtherError;
         break;
     }
-    const QString system = file.errorString();
-    return system.isEmpty() ? reason : QStringLiteral("%1 (%2)").arg(reason, system);
+    return withSystemWords(reason, system);
+}
+
+QString systemErrorReason(int error) {
+    QString reason = reasonForError(error);
+    if (reason.isEmpty())
+        reason = texts::FileWriteError;
+    return withSystemWords(reason, QString::fromLocal8Bit(std::strerror(error)));
 }
 
 } // namespace vuklan

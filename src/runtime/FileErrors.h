@@ -8,5 +8,7 @@ namespace vuklan {
 
 // Why a file operation failed, in words for the player (Russian), with the system's own words.
 QString fileErrorReason(const QFileDevice& file);
+// The same for a system call that failed with the error number.
+QString systemErrorReason(int error);
 
 } // namespace vuklan

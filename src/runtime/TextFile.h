@@ -9,9 +9,11 @@
 
 namespace vuklan {
 
+// How reading a file went; the records file's reading gives the same.
+enum class ReadStatus { Ok, Missing, Unreadable };
+
 struct LinesRead {
-    enum class Status { Ok, Missing, Unreadable };
-    Status status = Status::Ok;
+    ReadStatus status = ReadStatus::Ok;
     QList<QByteArray> lines; // without their line ends; fewer than asked when the file ends early
     QString reason;          // why it could not be read
 };
@@ -23,16 +25,20 @@ LinesRead readLines(const QString& path, int maxLines, qsizetype maxLineBytes);
 // The same from an open device.
 LinesRead readLines(QIODevice& device, int maxLines, qsizetype maxLineBytes);
 
+// How writing a file went; the records file's writing gives the same.
 struct WriteOutcome {
     bool ok = true;
-    QString reason;
+    QString reason; // why it could not be written, in words for the player
 };
 
 // The lines, each followed by CR LF.
 QByteArray linesWithCrLf(const QList<QByteArray>& lines);
 
 // Replaces the file whole with the given lines, each followed by CR LF. The new content is written
-// beside the file and renamed over it, so a failure leaves the old file as it was.
+// beside the file, put on the disk and only then renamed over it, so a failure at any step (a full
+// disk, an I/O error, a failing sync) leaves the old file byte for byte and is reported.
+// Leftovers of earlier writes that were cut short (the file's name followed by a dot and six
+// letters or digits, regular files of this user) are removed first.
 WriteOutcome writeLines(const QString& path, const QList<QByteArray>& lines);
 
 } // namespace vuklan

@@ -93,7 +93,7 @@ void TestRandomPlay::rules() {
             const RecordsTable old = table;
             const std::optional<int> row = entryRow(table, result);
             if (row) {
-                enterResult(records, *row, result);
+                insertResult(records, *row, result);
                 records.setName(*row, nameForFile(QStringLiteral("игрок\n%1").arg(n)));
                 QCOMPARE(table.scores[std::size_t(*row)], numberToText(result));
                 for (int r = 0; r < *row; ++r) {

@@ -230,9 +230,19 @@ void TestRecordsWindow::giveUpThatDoesNotRank() {
 }
 
 void TestRecordsWindow::entryReachesTheFileAtOnce() {
-    // A crash after the name is given loses nothing: the file has the entry before any closing.
+    // A crash while the name is asked loses nothing: the result is on the disk before the box
+    // opens, in its row with an empty name, as a Cancel would leave it.
+    QByteArray whileAsked;
+    dialogs_.whileOpen = [&whileAsked](const QString&) {
+        whileAsked = readFile(QStringLiteral("result.vuk"));
+    };
     dialogs_.answers = QStringList{QStringLiteral("Петя")};
     GiveUp(dialogs_, QStringLiteral("25"));
+    QCOMPARE(whileAsked,
+             crlfLines(tableLines({"a", "b", "", "c", "d", "e", "f", "g", "h", "i"},
+                                  {"10", "20", "25", "30", "40", "50", "60", "70", "80", "90"})));
+    dialogs_.whileOpen = nullptr;
+    // Nor does a crash after the name is given: the file has the entry before any closing.
     QVERIFY(window()->isVisible());
     const QByteArray entered =
         crlfLines(tableLines({"a", "b", "", "c", "d", "e", "f", "g", "h", "i"},
@@ -320,9 +330,13 @@ void TestRecordsWindow::unreadableFileIsNeverReplaced() {
     QVERIFY(QDir().mkdir(texts::RecordsFileName));
     ShowRecords(dialogs_);
     QCOMPARE(dialogs_.messages.size(), 1);
-    QVERIFY(dialogs_.messages[0].contains(texts::RecordsFileName));
-    // The message says what the window shows: the start table, no names and 100 in every row.
-    QVERIFY(dialogs_.messages[0].contains(
+    // The file and why, in that order; then what the window shows: the start table, no names
+    // and 100 in every row.
+    const QStringList message = dialogs_.messages[0].split(QLatin1Char('\n'));
+    QCOMPARE(
+        message.value(0),
+        QStringLiteral("Не удалось прочитать файл рекордов «result.vuk»: это папка, а не файл."));
+    QVERIFY(message.value(1).startsWith(
         QStringLiteral("Показана начальная таблица: без имён, со счётом 100 в каждой строке.")));
     QCOMPARE(window()->table(), RecordsTable::startTable());
     // A give-up says so again, and asks no name that could not be kept.

@@ -71,7 +71,7 @@ void TestRanking::entry() {
     const std::optional<int> found = entryRow(state.table(), result);
     QCOMPARE(found.value_or(-1), row);
     if (found)
-        enterResult(state, *found, result);
+        insertResult(state, *found, result);
     QCOMPARE(scoresOf(state.table()), after);
 }
 
@@ -79,7 +79,7 @@ void TestRanking::namesMoveUnchanged() {
     RecordsTable before = withScores(kTens);
     before.names[3] = QStringLiteral("  Вася, \"В\"  ");
     RecordsState state(before);
-    enterResult(state, 2, 25);
+    insertResult(state, 2, 25);
     const RecordsTable& table = state.table();
     QCOMPARE(table.names[2], QStringLiteral("name2")); // the old name until the new one is given
     QCOMPARE(table.names[3], QStringLiteral("name2"));

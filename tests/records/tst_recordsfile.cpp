@@ -79,7 +79,7 @@ void TestRecordsFile::roundTrip() {
     QVERIFY(writeRecordsFile(path_, table).ok);
     QCOMPARE(readFile(path_), bytes);
     const RecordsRead read = readRecordsFile(path_);
-    QCOMPARE(read.status, RecordsRead::Status::Ok);
+    QCOMPARE(read.status, ReadStatus::Ok);
     QVERIFY(read.table == table);
 }
 
@@ -127,7 +127,7 @@ void TestRecordsFile::readsWhatOthersWrote() {
     QFETCH(RecordsTable, table);
     QVERIFY(writeFile(path_, content));
     const RecordsRead read = readRecordsFile(path_);
-    QCOMPARE(read.status, RecordsRead::Status::Ok);
+    QCOMPARE(read.status, ReadStatus::Ok);
     for (int row = 0; row < kRecordRows; ++row) {
         QCOMPARE(read.table.names[std::size_t(row)], table.names[std::size_t(row)]);
         QCOMPARE(read.table.scores[std::size_t(row)], table.scores[std::size_t(row)]);
@@ -139,7 +139,7 @@ void TestRecordsFile::readsWhatOthersWrote() {
 
 void TestRecordsFile::missingFile() {
     const RecordsRead read = readRecordsFile(path_);
-    QCOMPARE(read.status, RecordsRead::Status::Missing);
+    QCOMPARE(read.status, ReadStatus::Missing);
     QVERIFY(read.table == RecordsTable::startTable());
     QVERIFY(!QFile::exists(path_));
 }
@@ -151,7 +151,7 @@ void TestRecordsFile::hugeFileIsReadInBoundedTime() {
     QVERIFY(file.resize(8LL << 30));
     file.close();
     const RecordsRead read = readRecordsFile(path_);
-    QCOMPARE(read.status, RecordsRead::Status::Ok);
+    QCOMPARE(read.status, ReadStatus::Ok);
     QCOMPARE(read.table.names[0].size(), kMaxRecordLineBytes);
     QCOMPARE(read.table.scores[9], QStringLiteral("100"));
 }
@@ -159,7 +159,7 @@ void TestRecordsFile::hugeFileIsReadInBoundedTime() {
 void TestRecordsFile::folderIsUnreadable() {
     QVERIFY(QDir(dir_.path()).mkdir(QStringLiteral("result.vuk")));
     const RecordsRead read = readRecordsFile(path_);
-    QCOMPARE(read.status, RecordsRead::Status::Unreadable);
+    QCOMPARE(read.status, ReadStatus::Unreadable);
     QVERIFY(!read.reason.isEmpty());
     QVERIFY(!writeRecordsFile(path_, RecordsTable{}).ok);
     QVERIFY(QFileInfo(path_).isDir());
@@ -171,7 +171,7 @@ void TestRecordsFile::failedWriteKeepsOldFile() {
     QVERIFY(writeFile(path_, old));
     RecordsTable big;
     big.names[0] = QString(50000, u'я');
-    RecordsWrite written;
+    WriteOutcome written;
     {
         const FileSizeLimit limit(8192);
         written = writeRecordsFile(path_, big);

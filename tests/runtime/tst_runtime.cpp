@@ -21,6 +21,7 @@
 
 #include <cmath>
 #include <set>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace vuklan;
@@ -43,6 +44,8 @@ private Q_SLOTS:
     void writeLinesEndsEveryLineWithCrLf();
     void writeFailureKeepsOldFile_data();
     void writeFailureKeepsOldFile();
+    void writeClearsAwayLeftovers();
+    void permissionFailuresSaySo();
     void pictureMissingOrCorrupt();
     void oneCopyPerFolder();
 };
@@ -184,7 +187,7 @@ void TestRuntime::readLines() {
     file.write(content);
     file.close();
     const LinesRead read = ::readLines(path, maxLines, 1024);
-    QCOMPARE(read.status, LinesRead::Status::Ok);
+    QCOMPARE(read.status, ReadStatus::Ok);
     QCOMPARE(read.lines, lines);
 }
 
@@ -197,7 +200,7 @@ void TestRuntime::readLinesIsBoundedOnHugeFiles() {
     QVERIFY(file.resize(4LL << 30));
     file.close();
     const LinesRead read = ::readLines(path, 20, 1000);
-    QCOMPARE(read.status, LinesRead::Status::Ok);
+    QCOMPARE(read.status, ReadStatus::Ok);
     QVERIFY(read.lines.size() <= 20);
     for (const QByteArray& line : read.lines)
         QVERIFY(line.size() <= 1000);
@@ -249,6 +252,68 @@ void TestRuntime::writeFailureKeepsOldFile() {
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("old\r\n"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("out")});
+}
+
+void TestRuntime::writeClearsAwayLeftovers() {
+    // What a write killed between naming its new content and renaming it leaves, and what it
+    // does not: only regular files of ours named as its temporary files go.
+    QTemporaryDir dir;
+    const QDir folder(dir.path());
+    const QString path = folder.filePath(QStringLiteral("result.vuk"));
+    QVERIFY(writeFile(path, "old\r\n"));
+    const QStringList leftovers{"result.vuk.aB3xYz", "result.vuk.000000"};
+    const QStringList kept{"result.vuk.bak", "result.vuk.aB3xYz7", "result.vukaB3xYz",
+                           "other.vuk.aB3xYz", "result.vuk.a-3xYz"};
+    for (const QString& name : leftovers + kept)
+        QVERIFY(writeFile(folder.filePath(name), "new\r\n"));
+    QVERIFY(QFile::link(folder.filePath(QStringLiteral("other.vuk.aB3xYz")),
+                        folder.filePath(QStringLiteral("result.vuk.Lnk123"))));
+    QVERIFY(folder.mkdir(QStringLiteral("result.vuk.Dir123")));
+
+    QVERIFY(writeLines(path, {"a"}).ok);
+    QStringList expected =
+        kept + QStringList{"result.vuk", "result.vuk.Lnk123", "result.vuk.Dir123"};
+    expected.sort();
+    QCOMPARE(folder.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
+             expected);
+    QCOMPARE(readFile(path), QByteArray("a\r\n"));
+}
+
+void TestRuntime::permissionFailuresSaySo() {
+    // As a player without the permission: root drops to nobody in a child of its own.
+    QTemporaryDir dir;
+    QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ExeOwner | QFileDevice::ExeOther));
+    const QString closed = dir.filePath(QStringLiteral("closed"));
+    QVERIFY(QDir().mkdir(closed));
+    const QString unreadable = dir.filePath(QStringLiteral("unreadable.vuk"));
+    QVERIFY(writeFile(unreadable, "a\r\n"));
+    QVERIFY(QFile::setPermissions(unreadable, {}));
+    QVERIFY(QFile::setPermissions(closed, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    int report[2];
+    QVERIFY(::pipe(report) == 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(report[0]);
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(2);
+        const QString written = writeLines(closed + QStringLiteral("/result.vuk"), {"a"}).reason;
+        const QString read = vuklan::readLines(unreadable, 20, 100).reason;
+        const QByteArray both = (written + QLatin1Char('\n') + read).toUtf8();
+        [[maybe_unused]] const auto sent = ::write(report[1], both.constData(), both.size());
+        ::_exit(0);
+    }
+    ::close(report[1]);
+    QFile pipe;
+    QVERIFY(pipe.open(report[0], QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
+    const QStringList reasons = QString::fromUtf8(pipe.readAll()).split(QLatin1Char('\n'));
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QCOMPARE(WEXITSTATUS(status), 0);
+    QFile::setPermissions(closed,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QCOMPARE(reasons, QStringList({"нет прав доступа (Permission denied)",
+                                   "нет прав доступа (Permission denied)"}));
 }
 
 void TestRuntime::pictureMissingOrCorrupt() {
