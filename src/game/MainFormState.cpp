@@ -4,6 +4,7 @@
 #include "runtime/Texts.h"
 
 #include <bit>
+#include <stdexcept>
 
 namespace vuklan {
 
@@ -13,55 +14,51 @@ const VbColor kSquareFore = colors::SystemWindowText;
 const QString kNoCaption;
 } // namespace
 
+int labelSlot(Control control, int index) {
+    struct Span {
+        int first, count;
+    };
+    // In the order of Control: Label2, Label3, Label5, Label7, Label8, Label9.
+    static constexpr std::array<Span, 6> spans{{
+        {0, kPreviewCells},
+        {kPreviewCells, 1},
+        {kPreviewCells + 1, 1},
+        {kPreviewCells + 2, 1},
+        {kPreviewCells + 3, kMenuLabels},
+        {kPreviewCells + 3 + kMenuLabels, 1},
+    }};
+    static_assert(spans.back().first + spans.back().count == kLabels);
+    const Span span = spans.at(std::size_t(control));
+    if (index < 0 || index >= span.count)
+        throw std::out_of_range("no such element of the control array");
+    return span.first + index;
+}
+
 MainFormState::MainFormState() : combo1Text(texts::LevelVeryEasy) {
     squareColor_.fill(colors::SystemWindow);
     squareClosed_.fill(true);
     for (int square = 0; square < kSquares; ++square)
         noteColor(square);
-    label3_.caption = texts::Skip;
-    label5_.caption = QStringLiteral("3");
-    label5_.fore = colors::Blue;
-    label7_.caption = QStringLiteral("100");
-    label9_.caption = texts::GiveUp;
-    label9_.fore = colors::Red;
+    mutableLabel(Control::Label3, 0).caption = texts::Skip;
+    LabelState& skipsLeft = mutableLabel(Control::Label5, 0);
+    skipsLeft.caption = QStringLiteral("3");
+    skipsLeft.fore = colors::Blue;
+    mutableLabel(Control::Label7, 0).caption = QStringLiteral("100");
+    LabelState& giveUp = mutableLabel(Control::Label9, 0);
+    giveUp.caption = texts::GiveUp;
+    giveUp.fore = colors::Red;
     const QString menu[kMenuLabels] = {texts::MenuNewGame, texts::MenuHelp, texts::MenuRecords,
                                        texts::MenuExit};
     for (int k = 0; k < kMenuLabels; ++k) {
-        label8_[std::size_t(k)].caption = menu[k];
-        label8_[std::size_t(k)].fore = colors::Blue;
+        LabelState& item = mutableLabel(Control::Label8, k);
+        item.caption = menu[k];
+        item.fore = colors::Blue;
     }
 }
 
-LabelState& MainFormState::mutableLabel(Control control, int index) {
-    switch (control) {
-    case Control::Label2:
-        return label2_.at(std::size_t(index));
-    case Control::Label8:
-        return label8_.at(std::size_t(index));
-    case Control::Label3:
-        return label3_;
-    case Control::Label5:
-        return label5_;
-    case Control::Label7:
-        return label7_;
-    case Control::Label1: // kept apart: see squareColor_
-        Q_ASSERT(false);
-        break;
-    case Control::Label9:
-        break;
-    }
-    return label9_;
-}
-
-const LabelState& MainFormState::label(Control control, int index) const {
-    return const_cast<MainFormState*>(this)->mutableLabel(control, index);
-}
-
-LabelView MainFormState::view(Control control, int index) const {
-    if (control == Control::Label1)
-        return {&squareColor_.at(std::size_t(index)), &kSquareFore, &kNoCaption,
-                &squareClosed_.at(std::size_t(index))};
-    return label(control, index).view();
+LabelView MainFormState::squareView(int square) const {
+    return {&squareColor_.at(std::size_t(square)), &kSquareFore, &kNoCaption,
+            &squareClosed_.at(std::size_t(square))};
 }
 
 void MainFormState::noteColor(int square) {
@@ -79,27 +76,24 @@ void MainFormState::markSquares(std::span<const int> marked) {
         for (std::uint64_t bits = notWhite_[word] & ~blue[word]; bits; bits &= bits - 1) {
             const int square = int(word * 64) + std::countr_zero(bits);
             squareColor_[std::size_t(square)] = colors::White;
-            changed(Control::Label1, square);
+            squareChanged(square);
         }
     }
     for (int square : marked) {
         if (squareColor_[std::size_t(square)] != colors::Blue) {
             squareColor_[std::size_t(square)] = colors::Blue;
-            changed(Control::Label1, square);
+            squareChanged(square);
         }
     }
     notWhite_ = blue;
 }
 
 bool MainFormState::setBackColor(Control control, int index, VbColor color) {
-    VbColor& back = control == Control::Label1 ? squareColor_.at(std::size_t(index))
-                                               : mutableLabel(control, index).back;
+    VbColor& back = mutableLabel(control, index).back;
     if (back == color)
         return false;
     back = color;
-    if (control == Control::Label1)
-        noteColor(index);
-    changed(control, index);
+    labelChanged(control, index);
     return true;
 }
 
@@ -108,7 +102,7 @@ bool MainFormState::setForeColor(Control control, int index, VbColor color) {
     if (l.fore == color)
         return false;
     l.fore = color;
-    changed(control, index);
+    labelChanged(control, index);
     return true;
 }
 
@@ -117,7 +111,7 @@ void MainFormState::setSquareClosed(int index, bool closed) {
     if (shown == closed)
         return;
     shown = closed;
-    changed(Control::Label1, index);
+    squareChanged(index);
 }
 
 bool MainFormState::setCaption(Control control, int index, const QString& caption) {
@@ -125,7 +119,7 @@ bool MainFormState::setCaption(Control control, int index, const QString& captio
     if (l.caption == caption)
         return false;
     l.caption = caption;
-    changed(control, index);
+    labelChanged(control, index);
     return true;
 }
 

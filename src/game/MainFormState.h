@@ -14,9 +14,10 @@
 
 namespace vuklan {
 
-// The controls whose properties the game changes, named as in the window's design.
+// The labels whose properties the game changes, named as in the window's design. The squares of
+// the field (Label1) are not among them: they have properties of their own, below, so that no
+// label setter can reach them.
 enum class Control {
-    Label1, // a square of the field, 0..99
     Label2, // a cell of the preview grid of the current piece, 0..15
     Label3, // the skip label "Пропустить деталь"
     Label5, // the skips-left counter
@@ -28,12 +29,18 @@ enum class Control {
 class StateObserver {
 public:
     virtual ~StateObserver() = default;
-    virtual void controlChanged(Control control, int index) = 0;
+    virtual void squareChanged(int square) = 0;
+    virtual void labelChanged(Control control, int index) = 0;
 };
 
 inline constexpr int kSquares = 100;
 inline constexpr int kPreviewCells = 16;
 inline constexpr int kMenuLabels = 4;
+// Every label but the squares, the elements of a control array side by side.
+inline constexpr int kLabels = kPreviewCells + 1 + 1 + 1 + kMenuLabels + 1;
+
+// Where a label stands among all kLabels; an index outside its control array throws.
+int labelSlot(Control control, int index);
 
 class MainFormState {
 public:
@@ -42,12 +49,14 @@ public:
     void setObserver(StateObserver* observer) { observer_ = observer; }
 
     // Every label but the field squares, whose properties stand side by side below.
-    const LabelState& label(Control control, int index = 0) const;
-    // Where a label's widget reads what it draws, for every label.
-    LabelView view(Control control, int index = 0) const;
+    const LabelState& label(Control control, int index = 0) const {
+        return labels_[std::size_t(labelSlot(control, index))];
+    }
+    // Where a label's widget reads what it draws.
+    LabelView view(Control control, int index = 0) const { return label(control, index).view(); }
+    LabelView squareView(int square) const;
 
     // Each setter tells the observer only when the value really changes, and says whether it did.
-    // The squares have only a colour, and being open or closed.
     bool setBackColor(Control control, int index, VbColor color);
     bool setForeColor(Control control, int index, VbColor color);
     bool setCaption(Control control, int index, const QString& caption);
@@ -69,10 +78,16 @@ public:
     QString combo1Text;
 
 private:
-    LabelState& mutableLabel(Control control, int index);
-    void changed(Control control, int index) {
+    LabelState& mutableLabel(Control control, int index) {
+        return labels_[std::size_t(labelSlot(control, index))];
+    }
+    void labelChanged(Control control, int index) {
         if (observer_)
-            observer_->controlChanged(control, index);
+            observer_->labelChanged(control, index);
+    }
+    void squareChanged(int square) {
+        if (observer_)
+            observer_->squareChanged(square);
     }
 
     void noteColor(int square);
@@ -82,9 +97,7 @@ private:
     std::array<bool, kSquares> squareClosed_;
     // The squares whose colour is not white, as bits: a pass need not look at the others.
     std::array<std::uint64_t, 2> notWhite_{};
-    std::array<LabelState, kPreviewCells> label2_;
-    LabelState label3_, label5_, label7_, label9_;
-    std::array<LabelState, kMenuLabels> label8_;
+    std::array<LabelState, kLabels> labels_;
     StateObserver* observer_ = nullptr;
 };
 

@@ -40,6 +40,11 @@ std::span<const ControlSpec> mainWindowControls() {
     return table();
 }
 
+QString controlObjectName(const char* name, int index) {
+    const QString objectName = QString::fromLatin1(name);
+    return objectName == QLatin1String("Label8") ? objectName + QString::number(index) : objectName;
+}
+
 QRect squareRect(int square) {
     return twipsRect(210 + 315 * (square % 10), 210 + 315 * (square / 10), 330, 330);
 }

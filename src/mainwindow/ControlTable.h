@@ -30,6 +30,10 @@ struct ControlSpec {
 
 std::span<const ControlSpec> mainWindowControls();
 
+// The object name of a control's widget: its name, and for an element of the menu array its
+// index after it ("Label80" .. "Label83").
+QString controlObjectName(const char* name, int index);
+
 // The field squares and preview cells, which stand in grids.
 QRect squareRect(int square);
 QRect previewCellRect(int cell);

@@ -77,126 +77,60 @@ FormLabel* frmvuk::addLabel(LabelView state, const QRect& geometry, const QFont&
 }
 
 void frmvuk::buildControls() {
+    setFont(designFont(FontId::Window));
+    // Make every control from its design: the two grids, then the table's rows.
+    makeGrids();
+    for (const ControlSpec& design : mainWindowControls())
+        makeControl(design);
+    // Connect every event of a control to its handler.
+    connectPointer();
+    connectFieldKeys();
+    // The rest: focus, what a screen reader reads, and the shortcuts.
+    orderFocus();
+    describeForScreenReaders();
+    addShortcuts();
+}
+
+void frmvuk::makeGrids() {
+    // Each grid holds its cells as a whole, for the keyboard and assistive technology too.
     const MainFormState& state = form_.state;
     const QFont windowFont = designFont(FontId::Window);
-    setFont(windowFont);
-
-    // Each control from its design: the two grids, then the table's rows.
-    // The two grids, each held as a whole (for the keyboard and assistive technology too).
     std::vector<FormLabel*> squares;
     squares.reserve(kSquares);
     for (int i = 0; i < kSquares; ++i)
-        squares.push_back(addLabel(state.view(Control::Label1, i), squareRect(i), windowFont));
+        squares.push_back(addLabel(state.squareView(i), squareRect(i), windowFont));
     std::vector<FormLabel*> cells;
     cells.reserve(kPreviewCells);
     for (int j = 0; j < kPreviewCells; ++j)
         cells.push_back(addLabel(state.view(Control::Label2, j), previewCellRect(j), windowFont));
     field_ = new FormGrid(this, std::move(squares), 10);
     field_->setObjectName(QStringLiteral("Field"));
-    field_->setAccessibleName(texts::FieldName);
-    field_->setFocusPolicy(Qt::TabFocus);
     previewGrid_ = new FormGrid(this, std::move(cells), 4);
     previewGrid_->setObjectName(QStringLiteral("Preview"));
-    previewGrid_->setAccessibleName(texts::PreviewName);
-    for (const ControlSpec& design : mainWindowControls()) {
-        QWidget* widget = nullptr;
-        switch (design.kind) {
-        case ControlKind::Label:
-            widget = makeLabel(design);
-            break;
-        case ControlKind::ComboBox:
-            widget = combo1_ = makeComboBox(design);
-            break;
-        case ControlKind::TextBox:
-            widget = text2_ = makeTextBox(design);
-            break;
-        }
-        widget->setObjectName(
-            QString::fromLatin1(design.name) +
-            (design.bound == Control::Label8 ? QString::number(design.index) : QString()));
-        widget->setGeometry(twipsRect(design.left, design.top, design.width, design.height));
-        if (design.kind != ControlKind::Label) {
-            setColors(widget, design.fore, design.back);
-            // Pointer moves over a box belong to the box, not to the window behind it.
-            widget->setAttribute(Qt::WA_NoMousePropagation);
-        }
-        if (!design.toolTip.isEmpty())
-            widget->setToolTip(design.toolTip);
-    }
-    // The credits box comes first in the tab order and holds the focus at start; the field comes
-    // after the designed controls.
-    setTabOrder(text2_, combo1_);
-    setTabOrder(combo1_, field_);
-    setTabOrder(field_, text2_);
-    text2_->setFocus();
+}
 
-    // Every event of a control to its handler.
-    for (int i = 0; i < kSquares; ++i) {
-        const auto index = std::int16_t(i);
-        square(i)->onMouseMove = [this, index] { form_.Label1_MouseMove(index); };
-        square(i)->onMouseDown = [this](Qt::MouseButton button) {
-            form_.Label1_MouseDown(buttonNumber(button));
-        };
+void frmvuk::makeControl(const ControlSpec& design) {
+    QWidget* widget = nullptr;
+    switch (design.kind) {
+    case ControlKind::Label:
+        widget = makeLabel(design);
+        break;
+    case ControlKind::ComboBox:
+        widget = combo1_ = makeComboBox(design);
+        break;
+    case ControlKind::TextBox:
+        widget = text2_ = makeTextBox(design);
+        break;
     }
-    label3_->onMouseMove = [this] { form_.Label3_MouseMove(); };
-    label3_->onClick = [this] { form_.Label3_Click(); };
-    for (int k = 0; k < kMenuLabels; ++k) {
-        const auto index = std::int16_t(k);
-        menu_[std::size_t(k)]->onMouseMove = [this, index] { form_.Label8_MouseMove(index); };
-        menu_[std::size_t(k)]->onClick = [this, index] { form_.Label8_Click(index); };
+    widget->setObjectName(controlObjectName(design.name, design.index));
+    widget->setGeometry(twipsRect(design.left, design.top, design.width, design.height));
+    if (design.kind != ControlKind::Label) {
+        setColors(widget, design.fore, design.back);
+        // Pointer moves over a box belong to the box, not to the window behind it.
+        widget->setAttribute(Qt::WA_NoMousePropagation);
     }
-    label9_->onMouseMove = [this] { form_.Label9_MouseMove(); };
-    label9_->onClick = [this] { form_.Label9_Click(); };
-    connect(combo1_, &QComboBox::editTextChanged, this,
-            [this](const QString& text) { form_.state.combo1Text = text; });
-    connect(combo1_, &QComboBox::activated, this, [this] { form_.Combo1_Click(); });
-    onMouseMove = [this] { form_.Form_MouseMove(); };
-
-    // The keyboard on the field: the focus mark arriving at a square is the pointer arriving
-    // there, and a key that stands for a button is a press of it there. Over an open square
-    // the pointer reaches the window, and so does the keyboard.
-    field_->onMarkMoved = [this](int square) {
-        if (form_.state.squareClosed(square))
-            form_.Label1_MouseMove(std::int16_t(square));
-        else
-            form_.Form_MouseMove();
-    };
-    field_->onKeyPress = [this](Qt::MouseButton button) {
-        if (form_.state.squareClosed(field_->markedCell()))
-            form_.Label1_MouseDown(buttonNumber(button));
-    };
-    // What a screen reader reads: each square and preview cell by its row, column and what it
-    // shows; the counters with their values; the clickable labels as buttons.
-    field_->cellText = [this](int square) {
-        const MainFormState& s = form_.state;
-        const QString& shows = !s.squareClosed(square)                 ? texts::SquareOpen
-                               : s.squareColor(square) == colors::Blue ? texts::SquareMarked
-                                                                       : texts::SquareClosed;
-        return texts::CellName.arg(square / 10 + 1).arg(square % 10 + 1).arg(shows);
-    };
-    previewGrid_->cellText = [this](int cell) {
-        const bool piece = form_.state.label(Control::Label2, cell).back == colors::Blue;
-        return texts::CellName.arg(cell / 4 + 1)
-            .arg(cell % 4 + 1)
-            .arg(piece ? texts::PreviewPiece : texts::PreviewEmpty);
-    };
-    label5_->setAccessibleNameFormat(texts::SkipsLeftName);
-    label7_->setAccessibleNameFormat(texts::RemainingName);
-    for (FormLabel* button : {label3_, label9_, menu_[0], menu_[1], menu_[2], menu_[3]})
-        button->setAccessibleRole(QAccessible::Button);
-
-    // The standard game shortcuts run the menu labels' Click, whichever control has the focus.
-    const std::pair<QKeySequence, std::int16_t> shortcuts[] = {
-        {QKeySequence(Qt::CTRL | Qt::Key_N), 0},
-        {QKeySequence(Qt::Key_F1), 1},
-        {QKeySequence(Qt::CTRL | Qt::Key_H), 2},
-        {QKeySequence(Qt::CTRL | Qt::Key_Q), 3},
-    };
-    for (const auto& [keys, index] : shortcuts) {
-        auto* shortcut = new QShortcut(keys, this);
-        connect(shortcut, &QShortcut::activated, this,
-                [this, k = index] { form_.Label8_Click(k); });
-    }
+    if (!design.toolTip.isEmpty())
+        widget->setToolTip(design.toolTip);
 }
 
 FormLabel* frmvuk::makeLabel(const ControlSpec& design) {
@@ -210,17 +144,99 @@ FormLabel* frmvuk::makeLabel(const ControlSpec& design) {
     FormLabel* label =
         addLabel(look, twipsRect(design.left, design.top, design.width, design.height),
                  designFont(design.font));
-    if (design.bound == Control::Label3)
-        label3_ = label;
-    else if (design.bound == Control::Label5)
-        label5_ = label;
-    else if (design.bound == Control::Label7)
-        label7_ = label;
-    else if (design.bound == Control::Label9)
-        label9_ = label;
-    else if (design.bound == Control::Label8)
-        menu_[std::size_t(design.index)] = label;
+    if (design.bound)
+        labels_.at(std::size_t(labelSlot(*design.bound, design.index))) = label;
     return label;
+}
+
+void frmvuk::connectPointer() {
+    for (int i = 0; i < kSquares; ++i) {
+        const auto index = std::int16_t(i);
+        square(i)->onMouseMove = [this, index] { form_.Label1_MouseMove(index); };
+        square(i)->onMouseDown = [this](Qt::MouseButton button) {
+            form_.Label1_MouseDown(buttonNumber(button));
+        };
+    }
+    label(Control::Label3)->onMouseMove = [this] { form_.Label3_MouseMove(); };
+    label(Control::Label3)->onClick = [this] { form_.Label3_Click(); };
+    for (int k = 0; k < kMenuLabels; ++k) {
+        const auto index = std::int16_t(k);
+        label(Control::Label8, k)->onMouseMove = [this, index] { form_.Label8_MouseMove(index); };
+        label(Control::Label8, k)->onClick = [this, index] { form_.Label8_Click(index); };
+    }
+    label(Control::Label9)->onMouseMove = [this] { form_.Label9_MouseMove(); };
+    label(Control::Label9)->onClick = [this] { form_.Label9_Click(); };
+    connect(combo1_, &QComboBox::editTextChanged, this,
+            [this](const QString& text) { form_.state.combo1Text = text; });
+    connect(combo1_, &QComboBox::activated, this, [this] { form_.Combo1_Click(); });
+    onMouseMove = [this] { form_.Form_MouseMove(); };
+}
+
+void frmvuk::connectFieldKeys() {
+    // The focus mark arriving at a square is the pointer arriving there, and a key that stands
+    // for a button is a press of it there. Over an open square the pointer reaches the window,
+    // and so does the keyboard.
+    field_->setFocusPolicy(Qt::TabFocus);
+    field_->onMarkMoved = [this](int square) {
+        if (form_.state.squareClosed(square))
+            form_.Label1_MouseMove(std::int16_t(square));
+        else
+            form_.Form_MouseMove();
+    };
+    field_->onKeyPress = [this](Qt::MouseButton button) {
+        if (form_.state.squareClosed(field_->markedCell()))
+            form_.Label1_MouseDown(buttonNumber(button));
+    };
+}
+
+void frmvuk::orderFocus() {
+    // The credits box comes first in the tab order and holds the focus at start; the field comes
+    // after the designed controls.
+    setTabOrder(text2_, combo1_);
+    setTabOrder(combo1_, field_);
+    setTabOrder(field_, text2_);
+    text2_->setFocus();
+}
+
+void frmvuk::describeForScreenReaders() {
+    // Each square and preview cell by its row, column and what it shows; the counters with their
+    // values; the clickable labels as buttons.
+    field_->setAccessibleName(texts::FieldName);
+    previewGrid_->setAccessibleName(texts::PreviewName);
+    field_->cellText = [this](int square) {
+        const MainFormState& s = form_.state;
+        const QString& shows = !s.squareClosed(square)                 ? texts::SquareOpen
+                               : s.squareColor(square) == colors::Blue ? texts::SquareMarked
+                                                                       : texts::SquareClosed;
+        return texts::CellName.arg(square / 10 + 1).arg(square % 10 + 1).arg(shows);
+    };
+    previewGrid_->cellText = [this](int cell) {
+        const bool piece = form_.state.label(Control::Label2, cell).back == colors::Blue;
+        return texts::CellName.arg(cell / 4 + 1)
+            .arg(cell % 4 + 1)
+            .arg(piece ? texts::PreviewPiece : texts::PreviewEmpty);
+    };
+    label(Control::Label5)->setAccessibleNameFormat(texts::SkipsLeftName);
+    label(Control::Label7)->setAccessibleNameFormat(texts::RemainingName);
+    label(Control::Label3)->setAccessibleRole(QAccessible::Button);
+    label(Control::Label9)->setAccessibleRole(QAccessible::Button);
+    for (int k = 0; k < kMenuLabels; ++k)
+        label(Control::Label8, k)->setAccessibleRole(QAccessible::Button);
+}
+
+void frmvuk::addShortcuts() {
+    // The standard game shortcuts run the menu labels' Click, whichever control has the focus.
+    const std::pair<QKeySequence, std::int16_t> shortcuts[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_N), 0},
+        {QKeySequence(Qt::Key_F1), 1},
+        {QKeySequence(Qt::CTRL | Qt::Key_H), 2},
+        {QKeySequence(Qt::CTRL | Qt::Key_Q), 3},
+    };
+    for (const auto& [keys, index] : shortcuts) {
+        auto* shortcut = new QShortcut(keys, this);
+        connect(shortcut, &QShortcut::activated, this,
+                [this, k = index] { form_.Label8_Click(k); });
+    }
 }
 
 QComboBox* frmvuk::makeComboBox(const ControlSpec& design) {
@@ -276,23 +292,10 @@ FormLabel* frmvuk::previewCell(int index) const {
 }
 
 FormLabel* frmvuk::label(Control control, int index) const {
-    switch (control) {
-    case Control::Label1:
-        return square(index);
-    case Control::Label2:
+    // The preview's cells stand in their grid, every other label at its place in the state's list.
+    if (control == Control::Label2)
         return previewCell(index);
-    case Control::Label3:
-        return label3_;
-    case Control::Label5:
-        return label5_;
-    case Control::Label7:
-        return label7_;
-    case Control::Label8:
-        return menu_[std::size_t(index)];
-    case Control::Label9:
-        break;
-    }
-    return label9_;
+    return labels_.at(std::size_t(labelSlot(control, index)));
 }
 
 QWidget* frmvuk::control(const char* name, int index) const {
@@ -300,13 +303,14 @@ QWidget* frmvuk::control(const char* name, int index) const {
         return square(index);
     if (std::strcmp(name, "Label2") == 0)
         return previewCell(index);
-    const QString objectName =
-        QString::fromLatin1(name) +
-        (std::strcmp(name, "Label8") == 0 ? QString::number(index) : QString());
-    return findChild<QWidget*>(objectName, Qt::FindDirectChildrenOnly);
+    return findChild<QWidget*>(controlObjectName(name, index), Qt::FindDirectChildrenOnly);
 }
 
-void frmvuk::controlChanged(Control control, int index) {
+void frmvuk::squareChanged(int square) {
+    this->square(square)->sync();
+}
+
+void frmvuk::labelChanged(Control control, int index) {
     label(control, index)->sync();
 }
 

@@ -44,24 +44,29 @@ protected:
     void paintSurface(QPainter& painter) override;
 
 private:
-    void controlChanged(Control control, int index) override;
+    void squareChanged(int square) override;
+    void labelChanged(Control control, int index) override;
     void ShowRecords() override;
     void GiveUp(const QString& remainingCaption) override;
     void Unload() override;
 
+    // Making the controls, in three steps: make them, connect their events, then the rest.
     void buildControls();
+    void makeGrids();
+    void makeControl(const ControlSpec& design);
     FormLabel* addLabel(LabelView state, const QRect& geometry, const QFont& font);
     FormLabel* makeLabel(const ControlSpec& design);
     QComboBox* makeComboBox(const ControlSpec& design);
     QTextEdit* makeTextBox(const ControlSpec& design);
+    void connectPointer();
+    void connectFieldKeys();
+    void orderFocus();
+    void describeForScreenReaders();
+    void addShortcuts();
 
     Dialogs& dialogs_;
     MainForm form_;
-    std::array<FormLabel*, kMenuLabels> menu_{};
-    FormLabel* label3_ = nullptr;
-    FormLabel* label5_ = nullptr;
-    FormLabel* label7_ = nullptr;
-    FormLabel* label9_ = nullptr;
+    std::array<FormLabel*, kLabels> labels_{}; // at their places in the state's list
     QComboBox* combo1_ = nullptr;
     FormGrid* field_ = nullptr;
     FormGrid* previewGrid_ = nullptr;

@@ -56,6 +56,7 @@ private Q_SLOTS:
     void giveUpPassesTheCounter();
     void feedback_data();
     void feedback();
+    void eachLabelHoldsItsOwnState();
 };
 
 void TestCommands::menu_data() {
@@ -139,6 +140,43 @@ void TestCommands::feedback() {
     QCOMPARE(f.form.state.label(Control::Label9).fore, colors::Red);
     const int marked = path.contains(QStringLiteral("square")) ? 73 : 40;
     QCOMPARE(f.form.state.squareColor(marked), colors::Blue);
+}
+
+void TestCommands::eachLabelHoldsItsOwnState() {
+    // A change to one label reaches no other, and the window hears of that one alone; an index
+    // outside a control array names no other label.
+    struct Heard final : StateObserver {
+        QStringList changes;
+        void squareChanged(int square) override {
+            changes << QStringLiteral("square %1").arg(square);
+        }
+        void labelChanged(Control control, int index) override {
+            changes << QStringLiteral("%1:%2").arg(int(control)).arg(index);
+        }
+    };
+    const std::pair<Control, int> arrays[] = {{Control::Label2, 16}, {Control::Label3, 1},
+                                              {Control::Label5, 1},  {Control::Label7, 1},
+                                              {Control::Label8, 4},  {Control::Label9, 1}};
+    for (auto [control, count] : arrays) {
+        for (int index = 0; index < count; ++index) {
+            MainFormState state;
+            Heard heard;
+            state.setObserver(&heard);
+            QVERIFY(state.setCaption(control, index, QStringLiteral("x")));
+            QVERIFY(state.setForeColor(control, index, colors::Yellow));
+            const QString name = QStringLiteral("%1:%2").arg(int(control)).arg(index);
+            QCOMPARE(heard.changes, (QStringList{name, name}));
+            for (auto [other, otherCount] : arrays)
+                for (int i = 0; i < otherCount; ++i)
+                    if (other != control || i != index)
+                        QVERIFY(state.label(other, i).caption != QLatin1String("x") &&
+                                state.label(other, i).fore != colors::Yellow);
+            state.setObserver(nullptr);
+        }
+        const MainFormState state;
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, state.label(control, count));
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, state.label(control, -1));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCommands)
