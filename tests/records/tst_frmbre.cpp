@@ -2,6 +2,7 @@
 // The records window: opening, re-opening, closing, the give-up, and files that fail.
 
 #include "FileHelpers.h"
+#include "GameFolder.h"
 #include "records/frmbre.h"
 #include "runtime/Texts.h"
 #include "runtime/widgets/FormLabel.h"
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QPointer>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 
@@ -72,15 +72,13 @@ private:
         return score ? t.scores[std::size_t(row)] : t.names[std::size_t(row)];
     }
 
-    QTemporaryDir dir_;
-    QString previous_;
+    GameFolder folder_;
     ScriptedDialogs dialogs_;
 };
 
 void TestRecordsWindow::init() {
     dialogs_ = ScriptedDialogs{};
-    previous_ = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(dir_.path()));
+    QVERIFY(folder_.enter());
     QVERIFY(writeFile(texts::RecordsFileName, kFile));
 }
 
@@ -88,9 +86,7 @@ void TestRecordsWindow::cleanup() {
     if (window())
         window()->close();
     settle();
-    QDir(dir_.path()).removeRecursively();
-    QDir().mkpath(dir_.path());
-    QDir::setCurrent(previous_);
+    folder_.leave();
 }
 
 void TestRecordsWindow::showsTheFileAsItStands() {

@@ -1,0 +1,207 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The main window played with real key events, sent where the focus really is: the difficulty
+// box, the shortcuts and play on the field.
+
+#include "MainWindowFixture.h"
+#include "runtime/Texts.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QTextEdit>
+#include <QWheelEvent>
+
+using namespace vuklan;
+
+namespace {
+// Types text as key presses, letter by letter, Cyrillic included.
+void typeText(QWidget* widget, const QString& text) {
+    for (QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+} // namespace
+
+class TestKeyboard : public QObject, private MainWindowFixture {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { setUpFonts(); }
+    void init() { openWindow(); }
+    void cleanup() { closeWindows(); }
+
+    void difficultyBox();
+    void shortcuts_data();
+    void shortcuts();
+    void keyboardPlay();
+};
+
+void TestKeyboard::difficultyBox() {
+    QComboBox* box = window_->combo1();
+    QCOMPARE(box->count(), 4);
+    QCOMPARE(box->itemText(3), QStringLiteral("очень сложно"));
+    QApplication::setActiveWindow(window_);
+    QVERIFY(QTest::qWaitForWindowActive(window_));
+    auto focused = [] { return QApplication::focusWidget(); };
+
+    // The player tabs into the box and types there; the keys go where the focus really is.
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    QCOMPARE(focused(), box);
+    QTest::keyClick(focused(), Qt::Key_A, Qt::ControlModifier);
+    typeText(focused(), QStringLiteral("сл"));
+    QCOMPARE(box->currentText(), QStringLiteral("сл")); // nothing completed
+    QTest::keyClick(focused(), Qt::Key_Return);
+    typeText(focused(), QStringLiteral("ожно"));
+    // A typed text equal to an entry is still only a text: Return, Enter and leaving the box by
+    // Tab or by a click are no pick.
+    QTest::keyClick(focused(), Qt::Key_Return);
+    QTest::keyClick(focused(), Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    QCOMPARE(focused(), window_->field());
+    box->setFocus();
+    QTest::mouseClick(window_->text2()->viewport(), Qt::LeftButton);
+    QCOMPARE(focused(), window_->text2());
+    QCOMPARE(dialogs_.messages, QStringList{});
+    QCOMPARE(box->count(), 4);
+    QCOMPARE(box->currentText(), QStringLiteral("сложно"));
+    QCOMPARE(state().combo1Text, QStringLiteral("сложно"));
+
+    // A pick by the arrow keys, by the wheel and from the open list is a Click.
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    QTest::keyClick(focused(), Qt::Key_Down);
+    QCOMPARE(dialogs_.messages, QStringList{texts::LevelMessage});
+    const QPoint centre = box->rect().center();
+    QWheelEvent wheel(centre, box->mapToGlobal(centre), {}, QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(box, &wheel);
+    QCOMPARE(dialogs_.messages.size(), 2);
+    box->showPopup();
+    QAbstractItemView* list = box->view();
+    QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+    const QRect item = list->visualRect(box->model()->index(1, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
+    QCOMPARE(dialogs_.messages.size(), 3);
+    QCOMPARE(state().combo1Text, QStringLiteral("легко"));
+    QCOMPARE(window_->form().CountClosed(), 100); // counts only at the next new game
+}
+
+void TestKeyboard::shortcuts_data() {
+    QTest::addColumn<QString>("focus"); // where the keyboard focus is: Text2, Combo1 or Field
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<int>("command"); // the menu label whose Click they run
+    for (const char* focus : {"Text2", "Combo1", "Field"}) {
+        QTest::addRow("%s, Ctrl+N", focus) << focus << QKeySequence(Qt::CTRL | Qt::Key_N) << 0;
+        QTest::addRow("%s, F1", focus) << focus << QKeySequence(Qt::Key_F1) << 1;
+        QTest::addRow("%s, Ctrl+H", focus) << focus << QKeySequence(Qt::CTRL | Qt::Key_H) << 2;
+        QTest::addRow("%s, Ctrl+Q", focus) << focus << QKeySequence(Qt::CTRL | Qt::Key_Q) << 3;
+    }
+}
+
+void TestKeyboard::shortcuts() {
+    QFETCH(QString, focus);
+    QFETCH(QKeySequence, keys);
+    QFETCH(int, command);
+    QApplication::setActiveWindow(window_);
+    QVERIFY(QTest::qWaitForWindowActive(window_));
+    while (QApplication::focusWidget()->objectName() != focus)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    click(at("Label3")); // a skip, which only a new game gives back
+    const QString boxText = window_->combo1()->currentText();
+    const int reseeds = random_.reseeds();
+    QTest::keySequence(QApplication::focusWidget(), keys);
+    settle();
+    QCOMPARE(random_.reseeds() > reseeds, command == 0);
+    QCOMPARE(dialogs_.messages.contains(texts::HelpText), command == 1);
+    QCOMPARE(frmbre::loaded() != nullptr, command == 2);
+    QCOMPARE(window_.isNull(), command == 3);
+    if (window_) {
+        QCOMPARE(state().label(Control::Label5).caption,
+                 command == 0 ? QStringLiteral("3") : QStringLiteral("2"));
+        QCOMPARE(window_->combo1()->currentText(), boxText); // the box's text is untouched
+    }
+}
+
+void TestKeyboard::keyboardPlay() {
+    QApplication::setActiveWindow(window_);
+    QVERIFY(QTest::qWaitForWindowActive(window_));
+    auto key = [](Qt::Key k, Qt::KeyboardModifiers m = {}) {
+        QTest::keyClick(QApplication::focusWidget(), k, m);
+    };
+    auto marked = [&] {
+        QList<int> blue;
+        for (int square = 0; square < kSquares; ++square)
+            if (state().squareColor(square) == colors::Blue)
+                blue << square;
+        return blue;
+    };
+    // credits -> difficulty box -> field: arriving there is the pointer arriving at square 0.
+    key(Qt::Key_Tab);
+    key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), window_->field());
+    QCOMPARE(marked(), (QList<int>{0, 1, 2, 3}));
+    key(Qt::Key_Right);
+    key(Qt::Key_Right);
+    key(Qt::Key_Down);
+    QCOMPARE(window_->field()->markedCell(), 12);
+    QCOMPARE(marked(), (QList<int>{12, 13, 14, 15}));
+
+    // The focus mark, a dotted frame of black and white, shows on the square and changes nothing
+    // the rules read.
+    auto frameDots = [&](int square) {
+        const QImage shot = window_->grab().toImage();
+        const QPoint corner = window_->square(square)->geometry().topLeft();
+        int black = 0, white = 0;
+        for (int x = 3; x < 18; ++x) {
+            const QColor c = shot.pixelColor(corner + QPoint(x, 3));
+            black += c == QColor(Qt::black);
+            white += c == QColor(Qt::white);
+        }
+        return std::pair{black, white};
+    };
+    QVERIFY(frameDots(12).first >= 5 && frameDots(12).second >= 5);
+    QVERIFY(frameDots(13).first == 0); // only where the mark is
+    QCOMPARE(state().squareColor(12), colors::Blue);
+
+    // R turns, as a right press; the marks stay until the next move.
+    key(Qt::Key_R);
+    QCOMPARE(int(state().PieceKind), 9);
+    QCOMPARE(marked(), (QList<int>{12, 13, 14, 15}));
+    key(Qt::Key_Left);
+    QCOMPARE(marked(), (QList<int>{11, 21, 31, 41}));
+    // Space places, as a left press.
+    random_.push(4.5 / 21);
+    key(Qt::Key_Space);
+    QCOMPARE(window_->form().CountClosed(), 96);
+    QVERIFY(!window_->square(21)->isVisible());
+    QCOMPARE(int(state().PieceKind), 4);
+
+    // Onto an open square: the window's MouseMove, as the pointer there; a press does nothing.
+    move(at("Label3") + QPoint(1, 1));
+    QCOMPARE(state().label(Control::Label3).back, colors::Yellow);
+    key(Qt::Key_Down);
+    QCOMPARE(state().label(Control::Label3).back, colors::White);
+    QCOMPARE(marked(), (QList<int>{11, 21, 31, 41})); // the placed piece's squares, now open
+    key(Qt::Key_Return);
+    QCOMPARE(window_->form().CountClosed(), 96);
+    // There the grid draws the mark over the background.
+    QVERIFY(frameDots(21).first >= 5 && frameDots(21).second >= 5);
+
+    // The other keys of a right press, and the pointer mixed in.
+    state().PieceKind = 0;
+    key(Qt::Key_Right);
+    QCOMPARE(marked(), (QList<int>{22, 23, 24, 25}));
+    key(Qt::Key_Menu);
+    QCOMPARE(int(state().PieceKind), 9);
+    key(Qt::Key_F10, Qt::ShiftModifier);
+    QCOMPARE(int(state().PieceKind), 0);
+    move(at("Label1", 70));
+    QCOMPARE(marked(), (QList<int>{70, 71, 72, 73}));
+    key(Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(window_->form().CountClosed(), 92);
+    // At the edge the mark stays; Tab goes round to the credits box.
+    for (int n = 0; n < 3; ++n)
+        key(Qt::Key_Up);
+    QCOMPARE(window_->field()->markedCell(), 2);
+    key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), window_->text2());
+}
+
+QTEST_MAIN(TestKeyboard)
+#include "tst_frmvuk_keyboard.moc"

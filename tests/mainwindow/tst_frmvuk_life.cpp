@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The main window's life: the exit with and without the records window, the session save, and
+// the size limits.
+
+#include "mainwindow/GameApplication.h"
+#include "MainWindowFixture.h"
+#include "records/RecordsFile.h"
+#include "runtime/Texts.h"
+
+#include <QFile>
+
+using namespace vuklan;
+
+class TestWindowLife : public QObject, private MainWindowFixture {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { setUpFonts(); }
+    void init() { openWindow(); }
+    void cleanup() { closeWindows(); }
+
+    void exitWithAndWithoutRecordsWindow();
+    void sessionSaveWritesTheOpenTable();
+    void sizeLimits();
+};
+
+void TestWindowLife::exitWithAndWithoutRecordsWindow() {
+    // The program ends when no window is left; what is left is what the tests look at.
+    auto windowsLeft = [] {
+        int count = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            count += w->isVisible();
+        return count;
+    };
+    click(at("Label8", 2));
+    QVERIFY(frmbre::loaded());
+    click(at("Label8", 3));
+    settle();
+    QVERIFY(!window_);
+    QVERIFY(frmbre::loaded() && frmbre::loaded()->isVisible());
+    QCOMPARE(windowsLeft(), 1);
+    frmbre::loaded()->close();
+    settle();
+    QCOMPARE(windowsLeft(), 0);
+    QVERIFY(QFile::exists(texts::RecordsFileName));
+
+    // Alone, "Выход" closes the last window; the close box does the same.
+    for (bool closeBox : {false, true}) {
+        window_ = new frmvuk(random_, dialogs_);
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_));
+        if (closeBox)
+            window_->windowHandle()->close();
+        else
+            click(at("Label8", 3));
+        settle();
+        QVERIFY(!window_);
+        QCOMPARE(windowsLeft(), 0);
+    }
+    QVERIFY(!frmbre::loaded());
+}
+
+void TestWindowLife::sessionSaveWritesTheOpenTable() {
+    click(at("Label8", 2));
+    QVERIFY(frmbre::loaded());
+    QVERIFY(!QFile::exists(texts::RecordsFileName));
+    frmbre::loaded()->form().state.setName(4, QStringLiteral("Игрок"));
+    GameApplication::commitData();
+    QCOMPARE(readRecordsFile(texts::RecordsFileName).table.names[4], QStringLiteral("Игрок"));
+    QVERIFY(frmbre::loaded() && frmbre::loaded()->isVisible()); // the game goes on
+}
+
+void TestWindowLife::sizeLimits() {
+    window_->showMaximized();
+    QCoreApplication::processEvents();
+    QVERIFY(!(window_->windowState() & Qt::WindowMaximized));
+    QVERIFY(window_->width() <= 338 && window_->height() <= 315);
+
+    window_->resize(500, 500);
+    QCOMPARE(window_->size(), QSize(338, 315));
+
+    window_->resize(200, 150);
+    QCOMPARE(window_->size(), QSize(200, 150));
+    QCOMPARE(window_->control("Label8", 3)->geometry(), QRect(238, 238, 85, 22));
+}
+
+QTEST_MAIN(TestWindowLife)
+#include "tst_frmvuk_life.moc"
