@@ -6,7 +6,7 @@ set -euo pipefail
 declare -A groups=(
   [build]="cmake g++ make qt6-base-dev"
   [run]="libqt6widgets6 qt6-translations-l10n fonts-liberation"
-  [test]="xvfb xauth x11-utils xdotool openbox wmctrl desktop-file-utils appstream qt6-gtk-platformtheme lintian groff-base dpkg-dev file dbus-daemon at-spi2-core python3-pyatspi"
+  [test]="xvfb xauth x11-utils x11-xserver-utils xdotool openbox wmctrl desktop-file-utils appstream qt6-gtk-platformtheme lintian groff-base dpkg-dev file dbus-daemon at-spi2-core python3-pyatspi"
   [package]="dpkg-dev file"
   [fuzz]="clang libclang-rt-14-dev"
   [bench]="libbenchmark-dev"

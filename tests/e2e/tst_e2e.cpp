@@ -4,8 +4,10 @@
 
 #include "FileHelpers.h"
 #include "records/RecordsFile.h"
+#include "Shapes.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
@@ -17,7 +19,6 @@
 
 #include <csignal>
 #include <functional>
-#include <set>
 
 using namespace vuklan;
 
@@ -69,20 +70,6 @@ bool waitFor(const std::function<bool()>& condition, int ms = 5000) {
         QTest::qWait(30);
     }
     return true;
-}
-
-// A shape as a set of (column, row) moved to the top-left corner.
-using Shape = std::set<std::pair<int, int>>;
-Shape normalised(const QList<QPoint>& cells) {
-    int left = 99, top = 99;
-    for (QPoint p : cells) {
-        left = std::min(left, p.x());
-        top = std::min(top, p.y());
-    }
-    Shape shape;
-    for (QPoint p : cells)
-        shape.insert({p.x() - left, p.y() - top});
-    return shape;
 }
 
 struct Window {
@@ -147,6 +134,13 @@ private:
     }
     // The same for a box, titled "Vuklan".
     std::optional<Window> waitForBox() { return waitForWindow(QStringLiteral("^Vuklan$")); }
+    // Gives every letter of the text that no key carries a spare key of its own, until cleanup.
+    void bindLetters(const QString& text);
+    // Types the text into the window with the keyboard, and reads back what its line edit holds.
+    void typeText(const QString& text);
+    QString typedText();
+    // "Сдаюсь", the name typed into "Ваше имя", Return: done when the box has closed.
+    void giveUpAs(const QString& name);
     // A records file whose ten scores are all 100: any result enters at the top.
     QByteArray allHundreds() const {
         QList<QByteArray> lines;
@@ -165,6 +159,7 @@ private:
     QProcess wm_; // a window manager, for the tests that want one
     Window main_;
     QByteArray records_;
+    QStringList boundKeys_; // the spare keycodes that bindLetters gave letters
 };
 
 void TestEndToEnd::initTestCase() {
@@ -196,6 +191,9 @@ void TestEndToEnd::cleanup() {
         }
     }
     dir_.reset();
+    for (const QString& keycode : std::as_const(boundKeys_))
+        QProcess::execute(QStringLiteral("xmodmap"), {"-e", "keycode " + keycode + " ="});
+    boundKeys_.clear();
 }
 
 void TestEndToEnd::startGame(const QStringList& environment) {
@@ -248,6 +246,62 @@ std::optional<Window> TestEndToEnd::findWindow(const QString& title) const {
         id, QRect(v["Absolute upper-left X"], v["Absolute upper-left Y"], v["Width"], v["Height"])};
 }
 
+void TestEndToEnd::bindLetters(const QString& text) {
+    // xdotool types a letter that no key carries by binding it to a spare key for the one
+    // keystroke and unbinding it after; the game reads the new keyboard map only when it hears of
+    // the change, and on a loaded machine it may read it after the unbinding, so the letter is
+    // lost. With a key of its own for each letter, bound before the typing, no map changes then.
+    QProcess keymap;
+    keymap.start(QStringLiteral("xmodmap"), {"-pke"});
+    QVERIFY(keymap.waitForFinished(5000));
+    QStringList spare;
+    for (const QString& line : QString::fromLatin1(keymap.readAllStandardOutput()).split('\n')) {
+        const QStringList words = line.simplified().split(' ');
+        // Keycode 8 stays free for xdotool's own binding.
+        if (words.size() == 3 && words[0] == "keycode" && words[2] == "=" && words[1] != "8")
+            spare << words[1];
+    }
+    QString bound;
+    for (QChar letter : text) {
+        const QChar lower = letter.toLower();
+        if (letter.unicode() < 128 || bound.contains(lower))
+            continue;
+        QVERIFY2(!spare.isEmpty(), "no spare keycode left");
+        const QString keycode = spare.takeFirst();
+        const QString line = QStringLiteral("keycode %1 = U%2 U%3")
+                                 .arg(keycode)
+                                 .arg(lower.unicode(), 4, 16, QLatin1Char('0'))
+                                 .arg(letter.toUpper().unicode(), 4, 16, QLatin1Char('0'));
+        QCOMPARE(QProcess::execute(QStringLiteral("xmodmap"), {"-e", line}), 0);
+        boundKeys_ << keycode;
+        bound += lower;
+    }
+}
+
+void TestEndToEnd::typeText(const QString& text) {
+    bindLetters(text);
+    xdotool({"type", "--delay", "50", text});
+}
+
+QString TestEndToEnd::typedText() {
+    // Copied by the game and read here, from the X clipboard.
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    xdotool({"key", "ctrl+a", "ctrl+c"});
+    QString text;
+    waitFor([&] { return !(text = clipboard->text()).isEmpty(); }, 3000);
+    return text;
+}
+
+void TestEndToEnd::giveUpAs(const QString& name) {
+    clickAt(kGiveUp);
+    QVERIFY(waitForBox());
+    typeText(name);
+    QCOMPARE(typedText(), name);
+    xdotool({"key", "Return"});
+    QVERIFY(waitFor([&] { return !findWindow(QStringLiteral("^Vuklan$")); }));
+}
+
 QList<QPoint> TestEndToEnd::blueCells(bool preview) const {
     const QImage image = shot();
     QList<QPoint> cells;
@@ -275,7 +329,7 @@ void TestEndToEnd::windowAsDesigned() {
     QCOMPARE(pixel(QPoint(240, 16)), QColor(0xE0, 0xE0, 0xE0));
     const QList<QPoint> preview = blueCells(true);
     QVERIFY(preview.size() >= 1 && preview.size() <= 5);
-    QCOMPARE(normalised(preview).begin()->first, 0);
+    QCOMPARE(preview, normalised(preview)); // drawn from the grid's top-left corner
     // The credits box, light grey, at the bottom.
     QCOMPARE(pixel(QPoint(20, 310)), QColor(0xE0, 0xE0, 0xE0));
 
@@ -298,7 +352,7 @@ void TestEndToEnd::windowAsDesigned() {
 }
 
 void TestEndToEnd::markTurnAndPlace() {
-    const Shape dealt = normalised(blueCells(true));
+    const QList<QPoint> dealt = normalised(blueCells(true));
     moveTo(squareCentre(44));
     QVERIFY(waitFor([&] { return !blueCells(false).isEmpty(); }));
     const QList<QPoint> marked = blueCells(false);
@@ -307,7 +361,7 @@ void TestEndToEnd::markTurnAndPlace() {
     // A turn repaints the preview; the field keeps the old marks until the pointer moves.
     xdotool({"click", "3"});
     QTest::qWait(300);
-    const Shape turned = normalised(blueCells(true));
+    const QList<QPoint> turned = normalised(blueCells(true));
     QCOMPARE(blueCells(false), marked);
     xdotool({"mousemove_relative", "--", "1", "1"});
     QVERIFY(waitFor([&] { return normalised(blueCells(false)) == turned; }));
@@ -401,14 +455,9 @@ void TestEndToEnd::recordsOpenAndClose() {
 }
 
 void TestEndToEnd::giveUpWithACyrillicName() {
-    clickAt(kGiveUp);
-    std::optional<Window> box;
-    QVERIFY(waitFor([&] { return bool(box = findWindow(QStringLiteral("^Vuklan$"))); }));
-    QTest::qWait(300);
-    xdotool({"windowfocus", "--sync", box->id});
-    xdotool({"type", "--delay", "50", QStringLiteral("Ёжик Ъ")});
-    xdotool({"key", "Return"});
-    QVERIFY(waitFor([&] { return !findWindow(QStringLiteral("^Vuklan$")); }));
+    giveUpAs(QStringLiteral("Ёжик Ъ"));
+    if (QTest::currentTestFailed())
+        return;
     std::optional<Window> records = findWindow(QStringLiteral("^Лучшие результаты$"));
     QVERIFY(records);
     const QPoint ok = records->geometry.topLeft() + kRecordsOk;
@@ -568,7 +617,7 @@ void TestEndToEnd::secondStartInTheFolder() {
 
 void TestEndToEnd::keyboardPlayAndShortcuts() {
     // Tab twice from the credits box reaches the field; the piece shows at the focus mark.
-    const Shape dealt = normalised(blueCells(true));
+    const QList<QPoint> dealt = normalised(blueCells(true));
     moveTo(kMargin);
     xdotool({"windowfocus", "--sync", main_.id});
     xdotool({"key", "Tab", "Tab", "Right", "Right", "Right", "Down", "Down", "Down", "Down"});
@@ -603,7 +652,8 @@ void TestEndToEnd::typedLevelIsNoPick() {
     clickAt(kLevelBox);
     xdotool({"windowfocus", "--sync", main_.id});
     xdotool({"key", "ctrl+a"});
-    xdotool({"type", "--delay", "40", QStringLiteral("сложно")});
+    typeText(QStringLiteral("сложно"));
+    QCOMPARE(typedText(), QStringLiteral("сложно"));
     for (const char* key : {"Return", "KP_Enter", "Tab"}) {
         xdotool({"key", QString::fromLatin1(key)});
         QTest::qWait(400);
@@ -654,11 +704,9 @@ void TestEndToEnd::endedWhileTheNameIsAsked() {
 void TestEndToEnd::entrySurvivesAKill() {
     // The entry is in the file as soon as the name is given: a SIGKILL after it loses nothing.
     QVERIFY(writeFile(dir_->filePath(QStringLiteral("result.vuk")), allHundreds()));
-    clickAt(kGiveUp);
-    QVERIFY(waitForBox());
-    xdotool({"type", "--delay", "50", QStringLiteral("Ёж")});
-    xdotool({"key", "Return"});
-    QVERIFY(waitFor([&] { return !findWindow(QStringLiteral("^Vuklan$")); }));
+    giveUpAs(QStringLiteral("Ёж"));
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(findWindow(QStringLiteral("^Лучшие результаты$"))); // still open
     ::kill(pid_t(game_.processId()), SIGKILL);
     QVERIFY(game_.waitForFinished(5000));

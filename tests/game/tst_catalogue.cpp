@@ -14,26 +14,6 @@
 
 using namespace vuklan;
 
-namespace {
-QList<QPoint> sorted(QList<QPoint> cells) {
-    std::sort(cells.begin(), cells.end(),
-              [](QPoint a, QPoint b) { return std::pair(a.y(), a.x()) < std::pair(b.y(), b.x()); });
-    return cells;
-}
-
-// Moves a shape so that its top-left corner is at 0, 0.
-QList<QPoint> normalised(QList<QPoint> cells) {
-    int left = 99, top = 99;
-    for (QPoint p : cells) {
-        left = std::min(left, p.x());
-        top = std::min(top, p.y());
-    }
-    for (QPoint& p : cells)
-        p -= QPoint(left, top);
-    return sorted(cells);
-}
-} // namespace
-
 class TestCatalogue : public QObject {
     Q_OBJECT
 private Q_SLOTS:

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <set>
+#include <utility>
 
 namespace vuklan {
 
@@ -54,6 +55,26 @@ inline QList<QPoint> shapeSteps(int kind) {
     for (QPoint& cell : cells)
         cell -= origin;
     return cells;
+}
+
+// Cells in reading order: by rows, then by columns.
+inline QList<QPoint> sorted(QList<QPoint> cells) {
+    std::sort(cells.begin(), cells.end(),
+              [](QPoint a, QPoint b) { return std::pair(a.y(), a.x()) < std::pair(b.y(), b.x()); });
+    return cells;
+}
+
+// A shape moved so that its top-left corner is at 0, 0, in reading order: two drawings of one
+// shape, wherever they stand, compare equal.
+inline QList<QPoint> normalised(QList<QPoint> cells) {
+    int left = 99, top = 99;
+    for (QPoint p : cells) {
+        left = std::min(left, p.x());
+        top = std::min(top, p.y());
+    }
+    for (QPoint& p : cells)
+        p -= QPoint(left, top);
+    return sorted(cells);
 }
 
 // The kinds the deal gives, as the design lists them.
