@@ -4,17 +4,22 @@
 #include "runtime/SingleCopy.h"
 
 #include <QApplication>
-#include <QDir>
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    // One game per game folder: a second start brings the running one to the front.
-    vuklan::SingleCopy copy(QDir::currentPath());
-    if (copy.handedOver())
+    // One game per game folder, the working directory: a second start brings the running one to
+    // the front and ends, before it connects to the display or reads a font.
+    vuklan::SingleCopy copy(QStringLiteral("."));
+    if (copy.outcome() == vuklan::SingleCopy::Outcome::HandedOver)
         return 0;
+    QApplication app(argc, argv);
     vuklan::GameApplication game;
+    if (copy.outcome() == vuklan::SingleCopy::Outcome::Refused) {
+        game.dialogs().rtcMsgBox(copy.why());
+        return 1;
+    }
     QObject::connect(&copy, &vuklan::SingleCopy::frontRequested, &app,
                      &vuklan::GameApplication::bringToFront);
+    copy.startListening();
     auto* window = new vuklan::frmvuk(game.random(), game.dialogs());
     window->show();
     return app.exec();

@@ -47,7 +47,8 @@ GameApplication::GameApplication() {
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp, &GameApplication::commitData);
 }
 
-void GameApplication::bringToFront() {
+void GameApplication::bringToFront([[maybe_unused]] const QString& activationToken,
+                                   [[maybe_unused]] const QString& startupId) {
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (!window->isVisible() || !qobject_cast<FormWindow*>(window))
             continue;

@@ -24,8 +24,9 @@ public:
     // The session manager's request to save before the session ends: the open records table
     // goes to the file, and the game goes on.
     static void commitData();
-    // A second start in the game folder: the game's windows come to the front.
-    static void bringToFront();
+    // A second start in the game folder: the game's windows come to the front, with the
+    // launcher's activation token and startup id where it gave them.
+    static void bringToFront(const QString& activationToken, const QString& startupId);
 
 private:
     EngineRandom random_;

@@ -1,18 +1,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// One game per game folder, so that two games never overwrite each other's records. A lock file
-// in the folder tells whether a game runs there; a second start in that folder connects to the
-// running game's socket (in the user's own runtime folder), which brings that game to the front,
-// and ends. A lock left by a game that was killed is taken over; a folder where no lock can be
-// made still gets its game.
+// One game per game folder, so that two games never overwrite each other's records.
+//
+// The folder itself is the key, never a path to it: a lock on the file ".vuklan.lock" in the
+// folder (held by the system for as long as the game runs, and let go when it ends in any way),
+// and a socket ".vuklan.socket" beside it, only the user's own. Another path to the same folder
+// (a symlink, a bind mount, a name in another encoding) meets the same lock and socket.
+//
+// A second start in the folder connects to the running game, passes on the launcher's
+// activation token and startup id, and ends once the game has answered. When the running game
+// cannot be reached (it is stopped, or runs on another computer over a shared folder), or the
+// lock file is not one the game can use, the second start opens no game and says why. A folder
+// where no lock can be made at all (read-only, say) still gets its game, which cannot write
+// there either.
+//
+// This is decided before the application starts, with plain system calls, so that a second
+// start costs little and still finds its tokens in the environment.
 
-#include <QLockFile>
+#include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QString>
 
-#include <memory>
-
 class QSocketNotifier;
+class QTimer;
 
 namespace vuklan {
 
@@ -20,30 +31,57 @@ class SingleCopy final : public QObject {
     Q_OBJECT
 
 public:
+    enum class Outcome {
+        Own,        // this start runs the folder's game
+        HandedOver, // a game ran in the folder already: it has been asked to the front
+        Refused,    // a game runs there that cannot be asked, or the lock is broken: why()
+    };
+
+    // Takes the folder for this start, or hands over to the game that has it. The tokens are
+    // what a second start passes on (by default the environment's).
     explicit SingleCopy(const QString& folder);
+    SingleCopy(const QString& folder, const QByteArray& activationToken,
+               const QByteArray& startupId);
     ~SingleCopy() override;
 
-    // A game ran in the folder already: it has been asked to come to the front, and this start
-    // has nothing more to do.
-    bool handedOver() const { return handedOver_; }
+    Outcome outcome() const { return outcome_; }
+    bool handedOver() const { return outcome_ == Outcome::HandedOver; }
+    // For a refused start: what the player is told, in Russian.
+    const QString& why() const { return why_; }
 
-    // The lock file and the socket for a folder.
-    static QString lockPath(const QString& folder);
-    static QString socketPath(const QString& folder);
+    // Starts answering second starts, once the application's event loop exists.
+    void startListening();
+
+    // The names of the lock and the socket in the game folder.
+    static QString lockName();
+    static QString socketName();
 
 Q_SIGNALS:
-    // In the running game: a second start in its folder wants it in front.
-    void frontRequested();
+    // In the running game: a second start in its folder wants it in front. The tokens are the
+    // launcher's (empty where it gave none).
+    void frontRequested(const QString& activationToken, const QString& startupId);
 
 private:
-    void listen();
-    void accept();
+    struct Request;
 
-    QString folder_;
-    std::unique_ptr<QLockFile> lock_;
+    void claim(const QByteArray& activationToken, const QByteArray& startupId);
+    void refuse(const QString& why);
+    bool listenBeside();
+    void acceptAll();
+    // Reads what a connection sent so far; true once it is complete (ended, or too long).
+    static bool readRequest(Request& request);
+    void finish(Request& request);
+    void dropExpired();
+
+    QByteArray folderName_; // as the system spells it
+    int folder_ = -1;       // the folder, open
+    int lock_ = -1;         // the lock file, locked
     int listening_ = -1;
     QSocketNotifier* notifier_ = nullptr;
-    bool handedOver_ = false;
+    QList<Request*> pending_;  // connections that have not said everything yet
+    QTimer* expiry_ = nullptr; // runs while some are pending
+    Outcome outcome_ = Outcome::Own;
+    QString why_;
 };
 
 } // namespace vuklan

@@ -87,6 +87,26 @@ inline const QString FileNoResources =
     QStringLiteral("не хватает места или других ресурсов системы");
 inline const QString FileDoesNotOpen = QStringLiteral("файл не открывается");
 inline const QString FileOtherError = QStringLiteral("ошибка файла");
+
+// A second start in a folder where a game runs already but cannot be brought to the front; %1 is
+// the folder, %2 the other computer's name.
+inline const QString SecondGameNotAnswering = QStringLiteral(
+    "В папке «%1» уже идёт игра, но она не отвечает.\n"
+    "Две игры в одной папке затёрли бы рекорды друг друга, поэтому эта игра не запускается. "
+    "Переключитесь на окно идущей игры или завершите её и запустите игру снова.");
+inline const QString SecondGameElsewhere = QStringLiteral(
+    "В папке «%1» уже идёт игра на другом компьютере («%2»).\n"
+    "Две игры в одной папке затёрли бы рекорды друг друга, поэтому эта игра не запускается. "
+    "Завершите игру на том компьютере и запустите эту снова.");
+// The lock file that tells whether a game runs in the folder is not one the game can use; %1 is
+// the folder, %2 what is wrong with it.
+inline const QString LockBroken =
+    QStringLiteral("Файл «.vuklan.lock» в папке «%1» испорчен: %2.\n"
+                   "Игра не запускается, чтобы не затереть рекорды другой игры в этой папке. "
+                   "Удалите этот файл и запустите игру снова.");
+inline const QString LockIsLink = QStringLiteral("это ссылка, а не файл");
+inline const QString LockIsNotAFile = QStringLiteral("это не обычный файл");
+inline const QString LockOfAnotherUser = QStringLiteral("он принадлежит другому пользователю");
 } // namespace texts
 
 } // namespace vuklan

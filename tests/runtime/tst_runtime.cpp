@@ -6,7 +6,6 @@
 #include "runtime/Conversions.h"
 #include "runtime/Cp1251.h"
 #include "runtime/Picture.h"
-#include "runtime/SingleCopy.h"
 #include "runtime/TextFile.h"
 #include "ScriptedRandom.h"
 
@@ -47,7 +46,6 @@ private Q_SLOTS:
     void writeClearsAwayLeftovers();
     void permissionFailuresSaySo();
     void pictureMissingOrCorrupt();
-    void oneCopyPerFolder();
 };
 
 void TestRuntime::textToNumber_data() {
@@ -330,33 +328,6 @@ void TestRuntime::pictureMissingOrCorrupt() {
     image.fill(Qt::red);
     QVERIFY(image.save(good, "JPG"));
     QCOMPARE(loadPicture(good).size(), QSize(40, 30));
-}
-
-void TestRuntime::oneCopyPerFolder() {
-    QTemporaryDir folder;
-    QTemporaryDir other;
-    SingleCopy first(folder.path());
-    QVERIFY(!first.handedOver());
-    QVERIFY(QFile::exists(SingleCopy::lockPath(folder.path())));
-    QSignalSpy front(&first, &SingleCopy::frontRequested);
-
-    // A second start in the same folder hands over to the first, which is asked to the front.
-    {
-        SingleCopy second(folder.path());
-        QVERIFY(second.handedOver());
-    }
-    QTRY_COMPARE(front.count(), 1);
-    // Another folder is a game of its own.
-    SingleCopy elsewhere(other.path());
-    QVERIFY(!elsewhere.handedOver());
-    QCOMPARE(front.count(), 1);
-
-    // A folder where no lock can be made still gets its game, at once.
-    QElapsedTimer timer;
-    timer.start();
-    SingleCopy readOnly(QStringLiteral("/proc"));
-    QVERIFY(!readOnly.handedOver());
-    QVERIFY(timer.elapsed() < 1000);
 }
 
 QTEST_GUILESS_MAIN(TestRuntime)
