@@ -13,12 +13,14 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
 #include <functional>
+#include <unistd.h>
 
 using namespace vuklan;
 
@@ -100,7 +102,12 @@ private Q_SLOTS:
     void keyboardPlayAndShortcuts();
     void typedLevelIsNoPick();
     void doubleClickIsOneClick();
+    void endedWhileTheNameIsAsked_data();
     void endedWhileTheNameIsAsked();
+    void failingDiskKeepsTheRecords_data();
+    void failingDiskKeepsTheRecords();
+    void stoppedGameIsNoHandover();
+    void secondStartBringsBackAMinimisedGame();
     void entrySurvivesAKill();
     void sizeHeldWithoutAWindowManager();
     void creditsNeverScroll();
@@ -141,6 +148,8 @@ private:
     QString typedText();
     // "Сдаюсь", the name typed into "Ваше имя", Return: done when the box has closed.
     void giveUpAs(const QString& name);
+    // The text of the message box that the process logs it showed (its log on).
+    static QString boxText(QProcess& process);
     // A records file whose ten scores are all 100: any result enters at the top.
     QByteArray allHundreds() const {
         QList<QByteArray> lines;
@@ -300,6 +309,15 @@ void TestEndToEnd::giveUpAs(const QString& name) {
     QCOMPARE(typedText(), name);
     xdotool({"key", "Return"});
     QVERIFY(waitFor([&] { return !findWindow(QStringLiteral("^Vuklan$")); }));
+}
+
+QString TestEndToEnd::boxText(QProcess& process) {
+    QString log;
+    waitFor([&] {
+        log += QString::fromUtf8(process.readAllStandardError());
+        return log.contains(QStringLiteral("vuklan: message box:"));
+    });
+    return log.section(QStringLiteral("vuklan: message box:"), 1);
 }
 
 QList<QPoint> TestEndToEnd::blueCells(bool preview) const {
@@ -685,15 +703,24 @@ void TestEndToEnd::doubleClickIsOneClick() {
     }
 }
 
+void TestEndToEnd::endedWhileTheNameIsAsked_data() {
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGKILL") << int(SIGKILL);
+}
+
 void TestEndToEnd::endedWhileTheNameIsAsked() {
-    // Ended by a signal while "Ваше имя" is open: the entry counts as cancelled, so the name
-    // copied down from its row never stands twice.
+    // Ended while "Ваше имя" is open, in order or not at all (a kill, a crash, the display
+    // gone): the result is in the file, its entry counted as cancelled, so the name copied down
+    // from its row never stands twice.
+    QFETCH(int, signalNumber);
     QVERIFY(writeFile(dir_->filePath(QStringLiteral("result.vuk")), allHundreds()));
     clickAt(kGiveUp);
     QVERIFY(waitForBox());
-    ::kill(pid_t(game_.processId()), SIGTERM);
+    ::kill(pid_t(game_.processId()), signalNumber);
     QVERIFY(game_.waitForFinished(5000));
-    QCOMPARE(game_.exitCode(), 0);
+    if (signalNumber == SIGTERM)
+        QCOMPARE(game_.exitCode(), 0);
     const RecordsRead read = readRecordsFile(dir_->filePath(QStringLiteral("result.vuk")));
     QCOMPARE(read.table.names[0], QString());
     QCOMPARE(read.table.names[1], QStringLiteral("Игрок 0"));
@@ -762,6 +789,152 @@ void TestEndToEnd::returnOnTheRecordsButton() {
     QByteArray expected = records_;
     expected.replace('\n', "\r\n");
     QVERIFY(waitFor([&] { return recordsBytes() == expected; }));
+}
+
+void TestEndToEnd::failingDiskKeepsTheRecords_data() {
+    QTest::addColumn<QStringList>("failure");
+    QTest::newRow("a full filesystem") << QStringList{};
+    QTest::newRow("writes fail: I/O error") << QStringList{"VUKLAN_FAIL_WRITE=EIO"};
+    QTest::newRow("the sync fails") << QStringList{"VUKLAN_FAIL_SYNC=EIO"};
+}
+
+void TestEndToEnd::failingDiskKeepsTheRecords() {
+    // As the player meets it: give up, the name, close the records window. The disk takes
+    // nothing; the player is told, once, and the file stays as it was, byte for byte.
+    QFETCH(QStringList, failure);
+    game_.kill();
+    game_.waitForFinished();
+    QTemporaryDir mountPoint;
+    const QString folder = mountPoint.path();
+    bool mounted = false;
+    auto unmount = qScopeGuard([&] {
+        if (mounted)
+            QProcess::execute(QStringLiteral("umount"), {"-l", folder});
+    });
+    QStringList environment;
+    if (failure.isEmpty()) {
+        if (::geteuid() != 0 ||
+            QProcess::execute(QStringLiteral("mount"),
+                              {"-t", "tmpfs", "-o", "size=64k", "vuklan-e2e", folder}) != 0)
+            QSKIP("no filesystem of its own can be mounted here (root only)");
+        mounted = true;
+    } else {
+        environment = failure;
+        environment << "LD_PRELOAD=" + qEnvironmentVariable("VUKLAN_FAILING_IO")
+                    << "VUKLAN_FAIL_DIR=" + folder
+                    << "ASAN_OPTIONS=" + qEnvironmentVariable("ASAN_OPTIONS") +
+                           ":verify_asan_link_order=0";
+    }
+    QVERIFY(QFile::copy(dir_->filePath(QStringLiteral("fonvuk.jpg")),
+                        folder + QStringLiteral("/fonvuk.jpg")));
+    QVERIFY(writeFile(folder + QStringLiteral("/result.vuk"), records_));
+    if (mounted) {
+        QFile filler(folder + QStringLiteral("/filler"));
+        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        while (filler.write(QByteArray(512, 'x')) == 512) {
+        }
+    }
+    dir_->setAutoRemove(true);
+    const QString home = dir_->path();
+    game_.setWorkingDirectory(folder);
+    {
+        // startGame() runs in dir_: point it at the failing folder for this start.
+        auto restore = qScopeGuard([&] { game_.setWorkingDirectory(home); });
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("vuklan.info=true"));
+        for (const QString& setting : std::as_const(environment))
+            env.insert(setting.section(QLatin1Char('='), 0, 0),
+                       setting.section(QLatin1Char('='), 1));
+        game_.setProcessEnvironment(env);
+        game_.setProcessChannelMode(QProcess::SeparateChannels);
+        game_.setProgram(qEnvironmentVariable("VUKLAN_BIN"));
+        game_.start();
+        QVERIFY(game_.waitForStarted());
+        QVERIFY(waitFor([&] {
+            const std::optional<Window> window = findWindow(QStringLiteral("^Вуклан$"));
+            if (window)
+                main_ = *window;
+            return window && isWhite(pixel(squareCentre(0)));
+        }));
+    }
+    QTest::qWait(200);
+    main_ = findWindow(QStringLiteral("^Вуклан$")).value_or(main_);
+
+    clickAt(kGiveUp);
+    // The result goes to the disk before the name is asked: that write fails, and says so.
+    QVERIFY(waitForBox());
+    const QString message = boxText(game_);
+    QVERIFY2(message.contains(QStringLiteral("Не удалось записать файл рекордов «result.vuk»")),
+             qPrintable(message));
+    QVERIFY(message.contains(
+        QStringLiteral("Прежний файл остался без изменений, новые результаты не сохранены.")));
+    xdotool({"key", "Return"});
+    QString log;
+    QVERIFY(waitFor([&] {
+        log += QString::fromUtf8(game_.readAllStandardError());
+        return log.contains(QStringLiteral("vuklan: input box: Ваше имя"));
+    }));
+    QVERIFY(waitForBox());
+    typeText(QStringLiteral("Ёж"));
+    QCOMPARE(typedText(), QStringLiteral("Ёж"));
+    xdotool({"key", "Return"});
+    QVERIFY(waitFor([&] { return !findWindow(QStringLiteral("^Vuklan$")); }));
+    std::optional<Window> records = waitForWindow(QStringLiteral("^Лучшие результаты$"));
+    QVERIFY(records);
+    const QPoint ok = records->geometry.topLeft() + kRecordsOk;
+    xdotool({"mousemove", QString::number(ok.x()), QString::number(ok.y()), "click", "1"});
+    QVERIFY(waitFor([&] { return !findWindow(QStringLiteral("^Лучшие результаты$")); }));
+    QTest::qWait(300);
+    QVERIFY(!findWindow(QStringLiteral("^Vuklan$"))); // told once, not at every write
+    QCOMPARE(readFile(folder + QStringLiteral("/result.vuk")), records_);
+    QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    left.removeAll(QStringLiteral("filler"));
+    QCOMPARE(left, QStringList({".vuklan.lock", ".vuklan.socket", "fonvuk.jpg", "result.vuk"}));
+    game_.kill();
+    game_.waitForFinished();
+}
+
+void TestEndToEnd::stoppedGameIsNoHandover() {
+    // A game that is stopped cannot come to the front: a second start in its folder waits a
+    // bounded time, says so, and opens no game of its own.
+    ::kill(pid_t(game_.processId()), SIGSTOP);
+    auto resume = qScopeGuard([&] { ::kill(pid_t(game_.processId()), SIGCONT); });
+    QProcess second;
+    second.setWorkingDirectory(dir_->path());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("vuklan.info=true"));
+    second.setProcessEnvironment(env);
+    second.start(qEnvironmentVariable("VUKLAN_BIN"), {});
+    QVERIFY(waitForBox());
+    const QString message = boxText(second);
+    QVERIFY2(message.contains(QStringLiteral("уже идёт игра, но она не отвечает.")),
+             qPrintable(message));
+    QVERIFY(message.contains(QFileInfo(dir_->path()).canonicalFilePath()));
+    QCOMPARE(xdotool({"search", "--onlyvisible", "--name", "^Вуклан$"}).split('\n').size(), 1);
+    xdotool({"key", "Return"});
+    QVERIFY(second.waitForFinished(5000));
+    QCOMPARE(second.exitCode(), 1);
+    resume.dismiss();
+    ::kill(pid_t(game_.processId()), SIGCONT);
+    QTest::qWait(300);
+    QCOMPARE(game_.state(), QProcess::Running);
+    QCOMPARE(recordsBytes(), records_);
+}
+
+void TestEndToEnd::secondStartBringsBackAMinimisedGame() {
+    restartUnderAWindowManager();
+    if (QTest::currentTestFailed())
+        return;
+    xdotool({"windowminimize", "--sync", main_.id});
+    QVERIFY(waitFor([&] { return !findWindow(QStringLiteral("^Вуклан$")); }));
+    QProcess second;
+    second.setWorkingDirectory(dir_->path());
+    second.start(qEnvironmentVariable("VUKLAN_BIN"), {});
+    QVERIFY(second.waitForFinished(5000));
+    QCOMPARE(second.exitCode(), 0);
+    QVERIFY(waitFor([&] { return bool(findWindow(QStringLiteral("^Вуклан$"))); }));
+    QVERIFY(waitFor([&] { return xdotool({"getactivewindow"}) == main_.id; }));
 }
 
 QTEST_MAIN(TestEndToEnd)

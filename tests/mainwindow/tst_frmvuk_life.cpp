@@ -9,6 +9,8 @@
 
 #include <QFile>
 
+#include <cstddef>
+
 using namespace vuklan;
 
 class TestWindowLife : public QObject, private MainWindowFixture {
@@ -64,7 +66,12 @@ void TestWindowLife::sessionSaveWritesTheOpenTable() {
     QVERIFY(frmbre::loaded());
     QVERIFY(!QFile::exists(texts::RecordsFileName));
     frmbre::loaded()->form().state.setName(4, QStringLiteral("Игрок"));
-    GameApplication::commitData();
+    // As the session manager asks it: through the application's signal. The game's handler
+    // never looks at the manager, so a stand-in for it will do.
+    const GameApplication game;
+    alignas(std::max_align_t) char manager[256] = {};
+    QVERIFY(QMetaObject::invokeMethod(qApp, "commitDataRequest", Qt::DirectConnection,
+                                      QGenericArgument("QSessionManager&", manager)));
     QCOMPARE(readRecordsFile(texts::RecordsFileName).table.names[4], QStringLiteral("Игрок"));
     QVERIFY(frmbre::loaded() && frmbre::loaded()->isVisible()); // the game goes on
 }

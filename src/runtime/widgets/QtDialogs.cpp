@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "runtime/widgets/QtDialogs.h"
 
+#include "runtime/Log.h"
 #include "runtime/Texts.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@ void bringWindowsUpToDate() {
 } // namespace
 
 void QtDialogs::rtcMsgBox(const QString& prompt) {
+    qCInfo(lcGame).noquote() << "message box:" << prompt;
     bringWindowsUpToDate();
     QMessageBox box(QMessageBox::NoIcon, texts::AppTitle, prompt, QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
@@ -26,6 +28,7 @@ void QtDialogs::rtcMsgBox(const QString& prompt) {
 }
 
 QString QtDialogs::rtcInputBox(const QString& prompt) {
+    qCInfo(lcGame).noquote() << "input box:" << prompt;
     bringWindowsUpToDate();
     QInputDialog box;
     box.setWindowTitle(texts::AppTitle);
