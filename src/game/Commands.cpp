@@ -10,7 +10,7 @@ void MainForm::Label8_Click(std::int16_t index) {
     if (index == 0)
         NewGame();
     if (index == 2 && windows_)
-        windows_->ShowRecords();
+        windows_->showRecordsWindow();
     if (index == 1)
         dialogs_.rtcMsgBox(texts::HelpText);
     if (index == 3 && windows_)
@@ -19,7 +19,7 @@ void MainForm::Label8_Click(std::int16_t index) {
 
 void MainForm::Label9_Click() {
     if (windows_)
-        windows_->GiveUp(state.label(Control::Label7).caption);
+        windows_->enterResultOf(state.label(Control::Label7).caption);
 }
 
 } // namespace vuklan

@@ -23,10 +23,10 @@ inline constexpr std::int16_t Middle = 4;
 class MainFormWindows {
 public:
     virtual ~MainFormWindows() = default;
-    // "Рекорды": loads the records window, reads the file into it and shows it.
-    virtual void ShowRecords() = 0;
-    // "Сдаюсь": opens the records window and enters the result there, if it ranks.
-    virtual void GiveUp(const QString& remainingCaption) = 0;
+    // "Рекорды": loads the records window, reads the file into it and shows it (ShowRecords).
+    virtual void showRecordsWindow() = 0;
+    // "Сдаюсь": opens the records window and enters the result there, if it ranks (GiveUp).
+    virtual void enterResultOf(const QString& remainingCaption) = 0;
     // "Выход": unloads the main window.
     virtual void Unload() = 0;
 };

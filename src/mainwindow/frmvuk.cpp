@@ -314,12 +314,12 @@ void frmvuk::labelChanged(Control control, int index) {
     label(control, index)->sync();
 }
 
-void frmvuk::ShowRecords() {
-    vuklan::ShowRecords(dialogs_);
+void frmvuk::showRecordsWindow() {
+    ShowRecords(dialogs_);
 }
 
-void frmvuk::GiveUp(const QString& remainingCaption) {
-    vuklan::GiveUp(dialogs_, remainingCaption);
+void frmvuk::enterResultOf(const QString& remainingCaption) {
+    GiveUp(dialogs_, remainingCaption);
 }
 
 void frmvuk::Unload() {

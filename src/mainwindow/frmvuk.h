@@ -46,8 +46,8 @@ protected:
 private:
     void squareChanged(int square) override;
     void labelChanged(Control control, int index) override;
-    void ShowRecords() override;
-    void GiveUp(const QString& remainingCaption) override;
+    void showRecordsWindow() override;
+    void enterResultOf(const QString& remainingCaption) override;
     void Unload() override;
 
     // Making the controls, in three steps: make them, connect their events, then the rest.

@@ -16,8 +16,8 @@ namespace {
 class RecordingWindows final : public MainFormWindows {
 public:
     QStringList calls;
-    void ShowRecords() override { calls << QStringLiteral("records"); }
-    void GiveUp(const QString& remainingCaption) override {
+    void showRecordsWindow() override { calls << QStringLiteral("records"); }
+    void enterResultOf(const QString& remainingCaption) override {
         calls << QStringLiteral("give up ") + remainingCaption;
     }
     void Unload() override { calls << QStringLiteral("unload"); }
