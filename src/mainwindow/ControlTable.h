@@ -4,7 +4,7 @@
 // the game changes are bound to its state; the others carry their design values here.
 
 #include "game/MainFormState.h"
-#include "mainwindow/Fonts.h"
+#include "runtime/Fonts.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/GameApplication.h"
 
-#include "mainwindow/Fonts.h"
 #include "records/frmbre.h"
+#include "runtime/Fonts.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -3,7 +3,7 @@
 
 #include "runtime/Conversions.h"
 #include "runtime/Dialogs.h"
-#include "runtime/FontFamilies.h"
+#include "runtime/Fonts.h"
 #include "runtime/Picture.h"
 #include "runtime/Texts.h"
 #include "runtime/Twips.h"
@@ -38,13 +38,6 @@ protected:
         QPushButton::keyPressEvent(event);
     }
 };
-
-QFont cellFont() {
-    QFont font(drawnFamily(kDesignSerif));
-    font.setPointSizeF(11.25);
-    font.setBold(true);
-    return font;
-}
 } // namespace
 
 frmbre::frmbre(Dialogs& dialogs) : form_(dialogs) {
@@ -52,7 +45,7 @@ frmbre::frmbre(Dialogs& dialogs) : form_(dialogs) {
     setWindowTitle(texts::RecordsCaption);
     resize(twips(4305), twips(3930));
 
-    const QFont font = cellFont();
+    const QFont font = designFont(FontId::Times11);
     const Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
     for (int row = 0; row < kRecordRows; ++row) {
         const int top = 105 + 315 * row;

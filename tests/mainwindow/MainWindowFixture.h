@@ -4,9 +4,9 @@
 // own, with scripted boxes and generator, and real pointer events at the controls' places.
 
 #include "GameFolder.h"
-#include "mainwindow/Fonts.h"
 #include "mainwindow/frmvuk.h"
 #include "records/frmbre.h"
+#include "runtime/Fonts.h"
 #include "runtime/widgets/FormGrid.h"
 #include "runtime/widgets/FormLabel.h"
 #include "ScriptedDialogs.h"

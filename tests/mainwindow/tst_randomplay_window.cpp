@@ -3,10 +3,10 @@
 // the window shows exactly the game's state.
 
 #include "mainwindow/ControlTable.h"
-#include "mainwindow/Fonts.h"
 #include "mainwindow/frmvuk.h"
 #include "records/frmbre.h"
 #include "runtime/Conversions.h"
+#include "runtime/Fonts.h"
 #include "runtime/Texts.h"
 #include "runtime/widgets/FormLabel.h"
 #include "ScriptedDialogs.h"

@@ -119,6 +119,15 @@ void TestRecordsWindow::layout() {
     QVERIFY(!ok->isDefault() && !ok->autoDefault());
     for (FormLabel* label : cells)
         QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+    // Every cell in Times New Roman 11.25 points bold, or the face that stands in for it here.
+    for (FormLabel* label : cells) {
+        const QFont f = label->font();
+        QVERIFY2(f.family() == QLatin1String("Times New Roman") ||
+                     f.family() == QLatin1String("Liberation Serif"),
+                 qPrintable(f.family()));
+        QCOMPARE(f.pointSizeF(), 11.25);
+        QVERIFY(f.bold() && !f.italic());
+    }
     QVERIFY(window()->parentWidget() == nullptr);
     QVERIFY(!window()->isModal());
 }

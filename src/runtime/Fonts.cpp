@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "mainwindow/Fonts.h"
+#include "runtime/Fonts.h"
 
 #include "runtime/FontFamilies.h"
 
@@ -31,10 +31,12 @@ QFont designFont(FontId id) {
         return makeFont(kDesignSerif, 15.75, true);
     case FontId::Times12:
         return makeFont(kDesignSerif, 12, true);
+    case FontId::Times11:
+        return makeFont(kDesignSerif, 11.25, true);
     case FontId::Window:
-        break;
+        return makeFont(kDesignSans, 8.25, false);
     }
-    return makeFont(kDesignSans, 8.25, false);
+    return makeFont(kDesignSans, 8.25, false); // not a FontId
 }
 
 } // namespace vuklan
