@@ -339,8 +339,11 @@ void TestEndToEnd::windowAsDesigned() {
     // The picture in the margins, the field closed and white, its border lines black.
     QVERIFY(isPicture(pixel(kMargin)));
     QVERIFY(isPicture(pixel(QPoint(230, 100))));
+    // The system window background is white, exactly: the closed squares, and behind "Осталось
+    // открыть".
     for (int square : {0, 9, 45, 90, 99})
-        QVERIFY(isWhite(pixel(squareCentre(square))));
+        QCOMPARE(pixel(squareCentre(square)), QColor(255, 255, 255));
+    QCOMPARE(pixel(QPoint(16, 257)), QColor(255, 255, 255));
     QVERIFY(pixel(QPoint(14, 14)).lightness() < 60);
     QVERIFY(pixel(QPoint(224, 224)).lightness() < 60);
     // The preview caption on light grey, the first piece in the preview grid.

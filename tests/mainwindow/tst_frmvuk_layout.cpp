@@ -35,6 +35,9 @@ private Q_SLOTS:
     void creditsStayInView();
     void levelTextsFit_data();
     void levelTextsFit();
+    void labelColours_data();
+    void labelColours();
+    void frameAlongOpenEdgeSquares();
     void backgroundPicture();
     void designedColoursUnderADarkTheme();
 };
@@ -335,6 +338,71 @@ void TestLayout::levelTextsFit() {
     const QRect field = edit->geometry();
     QVERIFY2(field.left() >= 1 && field.right() < box->width() - FlatComboStyle::kArrowWidth,
              qPrintable(QStringLiteral("%1..%2").arg(field.left()).arg(field.right())));
+}
+
+void TestLayout::labelColours_data() {
+    // Each label's text and background at start, as designed: the system colours as the standard
+    // light scheme has them (window background white, window text black).
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QColor>("text");
+    QTest::addColumn<QColor>("back");
+    const QColor white(255, 255, 255), black(0, 0, 0);
+    QTest::newRow("preview caption, navy on light grey")
+        << "Label4" << 0 << QColor(0, 0, 128) << QColor(224, 224, 224);
+    QTest::newRow("skip") << "Label3" << 0 << black << white;
+    QTest::newRow("skips left, blue") << "Label5" << 0 << QColor(0, 0, 255) << white;
+    QTest::newRow("new game, blue") << "Label8" << 0 << QColor(0, 0, 255) << white;
+    QTest::newRow("remaining caption") << "Label6" << 0 << black << white;
+    QTest::newRow("remaining") << "Label7" << 0 << black << white;
+    QTest::newRow("give up, red") << "Label9" << 0 << QColor(255, 0, 0) << white;
+}
+
+void TestLayout::labelColours() {
+    QFETCH(QString, name);
+    QFETCH(int, index);
+    QFETCH(QColor, text);
+    QFETCH(QColor, back);
+    QWidget* label = window_->control(name.toLatin1().constData(), index);
+    const QImage shot = label->grab().toImage();
+    // Inside the border: the background, exactly; the caption reaches the text colour exactly, and
+    // its smoothed edges lie between the two.
+    QCOMPARE(shot.pixelColor(2, shot.height() - 3), back);
+    auto between = [](int c, int a, int b) { return c >= std::min(a, b) && c <= std::max(a, b); };
+    int strokes = 0;
+    for (int y = 1; y < shot.height() - 1; ++y)
+        for (int x = 1; x < shot.width() - 1; ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            strokes += c == text;
+            QVERIFY2(between(c.red(), text.red(), back.red()) &&
+                         between(c.green(), text.green(), back.green()) &&
+                         between(c.blue(), text.blue(), back.blue()),
+                     qPrintable(QStringLiteral("%1 at %2,%3").arg(c.name()).arg(x).arg(y)));
+        }
+    QVERIFY(strokes > 0);
+}
+
+void TestLayout::frameAlongOpenEdgeSquares() {
+    // Where an edge square is open the frame line along the field's border shows: one pixel wide,
+    // in the window text colour, on the border's own pixel column and row, the background inside.
+    state().openSquare(9);
+    state().openSquare(99);
+    const QImage shot = window_->grab().toImage();
+    const QColor line(0, 0, 0);
+    const QColor inside = window_->palette().color(QPalette::Window);
+    auto at = [&](int x, int y) { return shot.pixelColor(x, y); };
+    for (int y = 16; y < 34; ++y) { // beside square 9
+        QCOMPARE(at(224, y), line);
+        QCOMPARE(at(223, y), inside);
+    }
+    for (int y = 205; y < 223; ++y) // beside square 99
+        QCOMPARE(at(224, y), line);
+    for (int x = 205; x < 223; ++x) {
+        QCOMPARE(at(x, 14), line); // above square 9
+        QCOMPARE(at(x, 15), inside);
+        QCOMPARE(at(x, 224), line); // below square 99
+        QCOMPARE(at(x, 223), inside);
+    }
 }
 
 void TestLayout::backgroundPicture() {
