@@ -37,7 +37,7 @@ void MainForm::NewGame() {
     setLabel7Caption(numberToText(CountClosed()));
     DealPiece();
     Tecdet();
-    state.setCaption(Control::Label5, 0, QStringLiteral("3"));
+    state.setCaption(Control::Label5, 0, numberToText(kSkipsPerGame));
 }
 
 void MainForm::Label3_Click() {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/MainFormState.h"
 
+#include "runtime/Conversions.h"
+#include "runtime/SetIfChanged.h"
 #include "runtime/Texts.h"
 
 #include <bit>
@@ -41,7 +43,7 @@ MainFormState::MainFormState() : combo1Text(texts::LevelVeryEasy) {
         noteColor(square);
     mutableLabel(Control::Label3, 0).caption = texts::Skip;
     LabelState& skipsLeft = mutableLabel(Control::Label5, 0);
-    skipsLeft.caption = QStringLiteral("3");
+    skipsLeft.caption = numberToText(kSkipsPerGame);
     skipsLeft.fore = colors::Blue;
     mutableLabel(Control::Label7, 0).caption = QStringLiteral("100");
     LabelState& giveUp = mutableLabel(Control::Label9, 0);
@@ -89,38 +91,19 @@ void MainFormState::markSquares(std::span<const int> marked) {
 }
 
 bool MainFormState::setBackColor(Control control, int index, VbColor color) {
-    VbColor& back = mutableLabel(control, index).back;
-    if (back == color)
-        return false;
-    back = color;
-    labelChanged(control, index);
-    return true;
+    return setLabel(control, index, &LabelState::back, color);
 }
 
 bool MainFormState::setForeColor(Control control, int index, VbColor color) {
-    LabelState& l = mutableLabel(control, index);
-    if (l.fore == color)
-        return false;
-    l.fore = color;
-    labelChanged(control, index);
-    return true;
-}
-
-void MainFormState::setSquareClosed(int index, bool closed) {
-    bool& shown = squareClosed_.at(std::size_t(index));
-    if (shown == closed)
-        return;
-    shown = closed;
-    squareChanged(index);
+    return setLabel(control, index, &LabelState::fore, color);
 }
 
 bool MainFormState::setCaption(Control control, int index, const QString& caption) {
-    LabelState& l = mutableLabel(control, index);
-    if (l.caption == caption)
-        return false;
-    l.caption = caption;
-    labelChanged(control, index);
-    return true;
+    return setLabel(control, index, &LabelState::caption, caption);
+}
+
+void MainFormState::setSquareClosed(int index, bool closed) {
+    setIfChanged(squareClosed_.at(std::size_t(index)), closed, [&] { squareChanged(index); });
 }
 
 } // namespace vuklan

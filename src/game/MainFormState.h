@@ -5,6 +5,7 @@
 
 #include "game/PieceCatalogue.h"
 #include "runtime/LabelState.h"
+#include "runtime/SetIfChanged.h"
 
 #include <QString>
 
@@ -36,6 +37,8 @@ public:
 inline constexpr int kSquares = 100;
 inline constexpr int kPreviewCells = 16;
 inline constexpr int kMenuLabels = 4;
+// The skips a game allows, which the skips-left counter shows at every start.
+inline constexpr int kSkipsPerGame = 3;
 // Every label but the squares, the elements of a control array side by side.
 inline constexpr int kLabels = kPreviewCells + 1 + 1 + 1 + kMenuLabels + 1;
 
@@ -90,6 +93,12 @@ private:
             observer_->squareChanged(square);
     }
 
+    // Sets one property of a label and tells the observer, if it really changes.
+    template <typename T>
+    bool setLabel(Control control, int index, T LabelState::*property, const T& value) {
+        return setIfChanged(mutableLabel(control, index).*property, value,
+                            [&] { labelChanged(control, index); });
+    }
     void noteColor(int square);
     void setSquareClosed(int index, bool closed);
 

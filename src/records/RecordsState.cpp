@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "records/RecordsState.h"
 
+#include "runtime/SetIfChanged.h"
+
 namespace vuklan {
 
 namespace {
@@ -13,11 +15,10 @@ const bool kShown = true;
 void RecordsState::set(RecordsCell cell, int row, const QString& text) {
     QString& current = cell == RecordsCell::Label1 ? table_.scores.at(std::size_t(row))
                                                    : table_.names.at(std::size_t(row));
-    if (current == text)
-        return;
-    current = text;
-    if (observer_)
-        observer_->cellChanged(cell, row);
+    setIfChanged(current, text, [&] {
+        if (observer_)
+            observer_->cellChanged(cell, row);
+    });
 }
 
 void RecordsState::setName(int row, const QString& name) {
