@@ -10,8 +10,7 @@ void MainForm::DealPiece() {
     // no one sees a rejected kind.
     do {
         state.PieceKind = PieceKindValue(random_.rtcRandomNext() * kPieceKinds);
-    } while ((state.PieceKind > 5 && state.PieceKind < 11) ||
-             (state.PieceKind > 11 && state.PieceKind < 19));
+    } while (!pieceInfo(state.PieceKind).dealt);
 }
 
 void MainForm::Tecdet() {

@@ -17,7 +17,7 @@ struct PieceInfo {
     std::array<std::int8_t, 5> previewCells; // cells of the 4 x 4 preview grid, painting order
     std::uint8_t size;                       // how many of the entries above are used
     std::int8_t successor;                   // -1: a turn leaves the kind as it is
-    bool dealt;
+    bool dealt;                              // whether DealPiece gives it
 
     std::span<const std::int8_t> fieldOffsets() const { return {offsets.data(), size}; }
     std::span<const std::int8_t> preview() const { return {previewCells.data(), size}; }
