@@ -16,6 +16,7 @@ namespace mouse_button {
 inline constexpr std::int16_t Left = 1;
 inline constexpr std::int16_t Right = 2;
 inline constexpr std::int16_t Middle = 4;
+inline constexpr std::int16_t Other = 8; // any further button: it neither turns nor places
 } // namespace mouse_button
 
 // The windows that the main window's commands open and close: the records window, and the main

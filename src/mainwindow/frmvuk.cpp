@@ -14,7 +14,6 @@
 
 #include <QComboBox>
 #include <QEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
@@ -38,7 +37,7 @@ std::int16_t buttonNumber(Qt::MouseButton button) {
     case Qt::MiddleButton:
         return mouse_button::Middle;
     default:
-        return 8; // any other button: only the preview is repainted
+        return mouse_button::Other;
     }
 }
 
@@ -53,7 +52,7 @@ void setColors(QWidget* widget, VbColor fore, VbColor back) {
 } // namespace
 
 frmvuk::frmvuk(RandomSource& random, Dialogs& dialogs)
-    : dialogs_(dialogs), form_(random, dialogs, this) {
+    : MainFormOwner(random, dialogs, this), dialogs_(dialogs) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(texts::MainCaption);
     resize(kClientWidth, kClientHeight);
@@ -134,18 +133,13 @@ void frmvuk::makeControl(const ControlSpec& design) {
 }
 
 FormLabel* frmvuk::makeLabel(const ControlSpec& design) {
-    LabelView look{};
-    if (design.bound) {
-        look = form_.state.view(*design.bound, design.index);
-    } else {
-        designLabels_.push_back({design.back, design.fore, design.caption, true});
-        look = designLabels_.back().view();
-    }
-    FormLabel* label =
-        addLabel(look, twipsRect(design.left, design.top, design.width, design.height),
-                 designFont(design.font));
-    if (design.bound)
-        labels_.at(std::size_t(labelSlot(*design.bound, design.index))) = label;
+    const QRect place = twipsRect(design.left, design.top, design.width, design.height);
+    const QFont font = designFont(design.font);
+    if (!design.bound) // a label the game never changes
+        return new FormLabel(this, LabelState{design.back, design.fore, design.caption, true},
+                             place, font, kCaptionAlignment);
+    FormLabel* label = addLabel(form_.state.view(*design.bound, design.index), place, font);
+    labels_.at(std::size_t(labelSlot(*design.bound, design.index))) = label;
     return label;
 }
 

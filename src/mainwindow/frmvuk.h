@@ -8,7 +8,6 @@
 #include "runtime/widgets/FormWindow.h"
 
 #include <array>
-#include <deque>
 
 class QComboBox;
 class QTextEdit;
@@ -22,7 +21,18 @@ class FormLabel;
 
 class RandomSource;
 
-class frmvuk final : public FormWindow, private StateObserver, private MainFormWindows {
+// The game of the main window, a base that comes before the window's widgets: it is made before
+// the controls that draw from its state and destroyed only after them.
+struct MainFormOwner {
+    MainFormOwner(RandomSource& random, Dialogs& dialogs, MainFormWindows* windows)
+        : form_(random, dialogs, windows) {}
+    MainForm form_;
+};
+
+class frmvuk final : private MainFormOwner,
+                     public FormWindow,
+                     private StateObserver,
+                     private MainFormWindows {
 public:
     frmvuk(RandomSource& random, Dialogs& dialogs);
     ~frmvuk() override;
@@ -65,13 +75,11 @@ private:
     void addShortcuts();
 
     Dialogs& dialogs_;
-    MainForm form_;
     std::array<FormLabel*, kLabels> labels_{}; // at their places in the state's list
     QComboBox* combo1_ = nullptr;
     FormGrid* field_ = nullptr;
     FormGrid* previewGrid_ = nullptr;
     QTextEdit* text2_ = nullptr;
-    std::deque<LabelState> designLabels_; // labels the game never changes (stable addresses)
 };
 
 } // namespace vuklan

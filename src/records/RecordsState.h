@@ -44,6 +44,8 @@ public:
 private:
     void set(RecordsCell cell, int row, const QString& text);
 
+    // The cells view these strings: they are assigned one by one, never replaced, so each stays
+    // where it is for the state's life.
     RecordsTable table_;
     RecordsObserver* observer_ = nullptr;
 };

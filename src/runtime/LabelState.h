@@ -11,7 +11,9 @@ namespace vuklan {
 struct LabelState;
 
 // Where a label's widget finds the properties it draws; they may be kept elsewhere than in one
-// LabelState (the field keeps its squares' colours side by side, for the pointer-move path).
+// LabelState (the field keeps its squares' colours side by side, for the pointer-move path). A
+// view owns nothing: what it points into is its window's state, made before the window's
+// controls and gone after them, or a fixed label's own properties.
 struct LabelView {
     const VbColor* back;
     const VbColor* fore;

@@ -19,6 +19,13 @@ FormLabel::FormLabel(QWidget* parent, LabelView state, const QRect& geometry, co
     setVisible(*state.visible);
 }
 
+FormLabel::FormLabel(QWidget* parent, const LabelState& fixed, const QRect& geometry,
+                     const QFont& font, Qt::Alignment alignment)
+    : FormLabel(parent, fixed.view(), geometry, font, alignment) {
+    fixed_ = fixed;
+    state_ = fixed_.view();
+}
+
 void FormLabel::sync() {
     if (isVisible() != *state_.visible)
         setVisible(*state_.visible);

@@ -22,7 +22,11 @@ class FormLabel final : public QWidget {
     Q_OBJECT
 
 public:
+    // A label that draws what a state holds; the state must outlive the label.
     FormLabel(QWidget* parent, LabelView state, const QRect& geometry, const QFont& font,
+              Qt::Alignment alignment);
+    // A label whose properties never change: it holds them itself.
+    FormLabel(QWidget* parent, const LabelState& fixed, const QRect& geometry, const QFont& font,
               Qt::Alignment alignment);
 
     std::function<void()> onMouseMove;
@@ -66,6 +70,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    LabelState fixed_; // a fixed label's own properties, which state_ then views
     LabelView state_;
     Qt::Alignment alignment_;
     bool pressed_ = false;
