@@ -52,7 +52,7 @@ void setColors(QWidget* widget, VbColor fore, VbColor back) {
 } // namespace
 
 frmvuk::frmvuk(RandomSource& random, Dialogs& dialogs)
-    : MainFormOwner(random, dialogs, this), dialogs_(dialogs) {
+    : FormOwner(random, dialogs, static_cast<MainFormWindows*>(this)), dialogs_(dialogs) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(texts::MainCaption);
     resize(kClientWidth, kClientHeight);

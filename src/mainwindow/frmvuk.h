@@ -21,15 +21,7 @@ class FormLabel;
 
 class RandomSource;
 
-// The game of the main window, a base that comes before the window's widgets: it is made before
-// the controls that draw from its state and destroyed only after them.
-struct MainFormOwner {
-    MainFormOwner(RandomSource& random, Dialogs& dialogs, MainFormWindows* windows)
-        : form_(random, dialogs, windows) {}
-    MainForm form_;
-};
-
-class frmvuk final : private MainFormOwner,
+class frmvuk final : private FormOwner<MainForm>,
                      public FormWindow,
                      private StateObserver,
                      private MainFormWindows {

@@ -40,7 +40,7 @@ protected:
 };
 } // namespace
 
-frmbre::frmbre(Dialogs& dialogs) : form_(dialogs) {
+frmbre::frmbre(Dialogs& dialogs) : FormOwner(dialogs) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(texts::RecordsCaption);
     resize(twips(4305), twips(3930));

@@ -17,7 +17,7 @@ namespace vuklan {
 class Dialogs;
 class FormLabel;
 
-class frmbre final : public FormWindow, private RecordsObserver {
+class frmbre final : private FormOwner<RecordsForm>, public FormWindow, private RecordsObserver {
 public:
     // Loads the window (creating it and running its Load event) unless it is loaded already.
     static frmbre* Load(Dialogs& dialogs);
@@ -38,7 +38,6 @@ private:
     explicit frmbre(Dialogs& dialogs);
     void cellChanged(RecordsCell cell, int row) override;
 
-    RecordsForm form_;
     std::array<FormLabel*, kRecordRows> label1_{}; // score cells
     std::array<FormLabel*, kRecordRows> label2_{}; // name cells
     QPushButton* command1_ = nullptr;

@@ -8,8 +8,17 @@
 #include <QWidget>
 
 #include <functional>
+#include <utility>
 
 namespace vuklan {
+
+// A window's form, its state and the rules that change it, for a base listed before FormWindow:
+// so it is made before the window's controls, which draw from its state, and destroyed after them.
+template <typename Form> struct FormOwner {
+    template <typename... Args>
+    explicit FormOwner(Args&&... args) : form_(std::forward<Args>(args)...) {}
+    Form form_;
+};
 
 class FormWindow : public QWidget {
     Q_OBJECT
