@@ -14,11 +14,13 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTextEdit>
+#include <QWindow>
 
 #include <cstring>
 #include <vector>
@@ -327,6 +329,22 @@ void frmvuk::resizeEvent(QResizeEvent* event) {
     if (limited != size())
         resize(limited);
     FormWindow::resizeEvent(event);
+}
+
+bool frmvuk::event(QEvent* event) {
+    // Where Qt draws the frame itself (Wayland under GNOME's mutter, weston), Qt 6.4 sends the
+    // client area's maximum as the whole window's, and the compositor then holds the window,
+    // frame included, to it: the frame's margins go on top. Qt knows them once the window is
+    // shown, before the compositor's first answer. Under X11 the window manager puts its frame
+    // around the maximum sent, and where a Wayland compositor draws the frame there are no
+    // margins, so there the maximum stays the designed client area.
+    if (event->type() == QEvent::ShowToParent &&
+        QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        const QMargins frame = windowHandle()->frameMargins();
+        setMaximumSize(kClientWidth + frame.left() + frame.right(),
+                       kClientHeight + frame.top() + frame.bottom());
+    }
+    return FormWindow::event(event);
 }
 
 void frmvuk::changeEvent(QEvent* event) {
