@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/GameApplication.h"
 
+#include "mainwindow/frmvuk.h"
 #include "records/frmbre.h"
 #include "runtime/Fonts.h"
+#include "runtime/WindowActivation.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -11,11 +13,16 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPixmap>
+#include <QTimer>
 #include <QTranslator>
+#include <QWindow>
 
 namespace vuklan {
 
 namespace {
+// How long a compositor has to activate the window before it is marked instead.
+constexpr int kActivationWaitMs = 500;
+
 // An open records window is closed as by its close box, so that its table reaches the file.
 void closeRecordsWindow() {
     if (frmbre* window = frmbre::loaded())
@@ -47,15 +54,36 @@ GameApplication::GameApplication() {
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp, &GameApplication::commitData);
 }
 
-void GameApplication::bringToFront([[maybe_unused]] const QString& activationToken,
-                                   [[maybe_unused]] const QString& startupId) {
+void GameApplication::bringToFront(const QString& activationToken, const QString& startupId) {
+    QWidget* front = nullptr;
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (!window->isVisible() || !qobject_cast<FormWindow*>(window))
             continue;
         window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
         window->raise();
         window->activateWindow();
+        if (front == nullptr || dynamic_cast<frmvuk*>(window) != nullptr)
+            front = window;
     }
+    // The launcher's token goes to the window that should have the keyboard: an open box, or
+    // else the main window.
+    if (QWidget* box = QApplication::activeModalWidget())
+        front = box;
+    if (front == nullptr)
+        return;
+    QWindow* handle = front->windowHandle();
+    endStartupNotification(handle, startupId.toUtf8());
+    const bool asked = activateWithToken(handle, activationToken.toUtf8());
+    // Where nothing could be asked, or the compositor refuses (it never says so), the window is
+    // at least marked as wanting attention.
+    auto* wait = new QTimer(front); // goes with the window
+    wait->setSingleShot(true);
+    QObject::connect(wait, &QTimer::timeout, front, [front, wait] {
+        wait->deleteLater();
+        if (!front->isActiveWindow())
+            askForAttention(front->windowHandle());
+    });
+    wait->start(asked ? kActivationWaitMs : 0);
 }
 
 void GameApplication::commitData() {
