@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs the Debian packages that are missing from the given groups: build, run, test, lint, shot, package, fuzz, bench.
+# Installs the Debian packages that are missing from the given groups: build, run, test, wayland,
+# lint, shot, package, fuzz, bench.
 set -euo pipefail
 
 declare -A groups=(
-  [build]="cmake g++ make qt6-base-dev"
-  [run]="libqt6widgets6 qt6-translations-l10n fonts-liberation"
+  [build]="cmake g++ make pkgconf qt6-base-dev qt6-base-private-dev libwayland-dev wayland-protocols libxcb1-dev"
+  [run]="libqt6widgets6 qt6-translations-l10n fonts-liberation qt6-wayland"
   [test]="xvfb xauth x11-utils x11-xserver-utils xdotool openbox wmctrl desktop-file-utils appstream qt6-gtk-platformtheme lintian groff-base dpkg-dev file dbus-daemon at-spi2-core python3-pyatspi"
+  [wayland]="sway mutter wtype grim dbus-daemon util-linux"
   [package]="dpkg-dev file"
   [fuzz]="clang libclang-rt-14-dev"
   [bench]="libbenchmark-dev"

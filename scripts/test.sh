@@ -8,7 +8,10 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 preset="${1:-debug}"
 build="$top/build-$preset"
 
-"$top/scripts/deps.sh" build run test lint
+# The Wayland compositors only for the debug build, the one pass that runs the Wayland test.
+groups=(build run test lint)
+[ "$preset" = debug ] && groups+=(wayland)
+"$top/scripts/deps.sh" "${groups[@]}"
 cd "$top"
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j"$(nproc)"

@@ -1,0 +1,599 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// End-to-end on Wayland: the real game as a native client of headless sway, played with a
+// virtual pointer (moved by sway: swaymsg seat - cursor) and a virtual keyboard (wtype), checked
+// from screenshots (grim), sway's window tree, the game's protocol log (WAYLAND_DEBUG) and the
+// records file; then under headless mutter, GNOME's compositor, where Qt draws the frame itself.
+// The compositors and the game run as the user nobody, with a runtime folder of their own: sway
+// refuses root.
+
+#include "FileHelpers.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <pwd.h>
+#include <set>
+#include <unistd.h>
+
+using namespace vuklan;
+
+namespace {
+// The design's pixel places, from the client area's top-left corner. The pointer goes to a
+// square's centre; sway draws the pointer into the screenshots, so a square's colour is read
+// near its top-left corner, above and left of the pointer's arrow.
+QPoint squareCentre(int square) {
+    return {14 + 21 * (square % 10) + 11, 14 + 21 * (square / 10) + 11};
+}
+QPoint squareSample(int square) {
+    return squareCentre(square) - QPoint(6, 6);
+}
+QPoint previewSample(int cell) {
+    return QPoint(238 + 21 * (cell % 4) + 5, 42 + 21 * (cell / 4) + 5);
+}
+const QPoint kGiveUp(161 + 32, 238 + 11);
+const QPoint kMargin(5, 5);
+const QPoint kRecordsOk(91 + 60, 224 + 14);
+const QColor kPictureColour(40, 140, 60);
+
+bool isBlue(QColor c) {
+    return c.blue() > 200 && c.red() < 60 && c.green() < 60;
+}
+bool isWhite(QColor c) {
+    return c.red() > 235 && c.green() > 235 && c.blue() > 235;
+}
+bool isPicture(QColor c) {
+    return std::abs(c.red() - kPictureColour.red()) < 25 &&
+           std::abs(c.green() - kPictureColour.green()) < 25 &&
+           std::abs(c.blue() - kPictureColour.blue()) < 25;
+}
+
+// Activation tokens that the game asked for with no input event's serial, in a stretch of its
+// protocol log: those it asks for to be marked as wanting attention. (Qt asks for its own with
+// the last serial, which the compositor refuses.)
+int tokensWithoutSerial(const QString& log) {
+    static const QRegularExpression created(
+        QStringLiteral(R"(get_activation_token\(new id (xdg_activation_token_v1@\d+)\))"));
+    int count = 0;
+    for (const QRegularExpressionMatch& m : created.globalMatch(log)) {
+        const QString token = m.captured(1);
+        const qsizetype commit = log.indexOf(token + QStringLiteral(".commit()"), m.capturedEnd());
+        const qsizetype serial =
+            log.indexOf(token + QStringLiteral(".set_serial("), m.capturedEnd());
+        count += serial < 0 || (commit >= 0 && serial > commit);
+    }
+    return count;
+}
+
+bool waitFor(const std::function<bool()>& condition, int ms = 5000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > ms)
+            return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
+
+using Shape = std::set<std::pair<int, int>>;
+Shape normalised(const QList<QPoint>& cells) {
+    int left = 99, top = 99;
+    for (QPoint p : cells) {
+        left = std::min(left, p.x());
+        top = std::min(top, p.y());
+    }
+    Shape shape;
+    for (QPoint p : cells)
+        shape.insert({p.x() - left, p.y() - top});
+    return shape;
+}
+
+// A window of the game in sway's tree: its client area on the screen.
+struct View {
+    QRect area;
+    bool focused = false;
+    bool urgent = false;
+};
+
+// The user the compositors and the game run as, and the folders that user owns.
+struct Nobody {
+    uid_t uid = getuid();
+    gid_t gid = getgid();
+    bool switching = false;
+
+    Nobody() {
+        if (getuid() != 0)
+            return; // already unprivileged: run everything as ourselves
+        const passwd* user = getpwnam("nobody");
+        if (user == nullptr)
+            return;
+        uid = user->pw_uid;
+        gid = user->pw_gid;
+        switching = true;
+    }
+    // The command line that runs program as that user.
+    QStringList command(const QString& program, const QStringList& args) const {
+        if (!switching)
+            return QStringList{program} + args;
+        return QStringList{QStringLiteral("setpriv"), QStringLiteral("--reuid=%1").arg(uid),
+                           QStringLiteral("--regid=%1").arg(gid), QStringLiteral("--clear-groups"),
+                           program} +
+               args;
+    }
+    bool own(const QString& path) const {
+        return !switching || ::chown(QFile::encodeName(path).constData(), uid, gid) == 0;
+    }
+};
+} // namespace
+
+class TestWayland : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void startsNatively();
+    void markTurnAndPlace();
+    void shortcutStartsANewGame();
+    void giveUpWithACyrillicName();
+    void secondStartComesToFront();
+    void refusedTokenMarksTheWindow();
+    void quitByShortcut();
+    void wholeUnderMutter();
+
+private:
+    QProcessEnvironment baseEnvironment() const;
+    // Starts program as nobody, in the sway session unless env says otherwise.
+    void start(QProcess& process, const QString& program, const QStringList& args = {},
+               const QProcessEnvironment& env = {});
+    void stop(QProcess& process);
+    QProcessEnvironment swayEnvironment() const;
+    QString run(const QString& program, const QStringList& args) const;
+    QString swaymsg(const QStringList& args) const { return run(QStringLiteral("swaymsg"), args); }
+    void wtype(const QStringList& args) const { run(QStringLiteral("wtype"), args); }
+    void startGame(QProcess& game, const QString& folder, const QString& log,
+                   const QStringList& extra = {});
+    // A window of the game by its title (any, if empty) and process (any, if 0); the focused
+    // one of them, if asked for.
+    std::optional<View> findView(const QString& title, qint64 pid = 0, bool focused = false) const;
+    QImage shot() const;
+    QColor pixel(QPoint p) const { return shot().pixelColor(p); }
+    // The pointer to a place on the screen. Entering a window gives the client no motion, so
+    // the pointer always arrives from one pixel away.
+    void pointAt(QPoint g) {
+        for (QPoint at : {g + QPoint(1, 1), g})
+            swaymsg(
+                {"seat", "-", "cursor", "set", QString::number(at.x()), QString::number(at.y())});
+    }
+    void moveTo(QPoint p) { pointAt(main_.area.topLeft() + p); }
+    // Each click is one of its own, past the double-click time.
+    void click(int button = 1) {
+        if (lastClick_.isValid() && lastClick_.elapsed() < 600)
+            QTest::qWait(600 - int(lastClick_.elapsed()));
+        lastClick_.start();
+        const QString name = QStringLiteral("button%1").arg(button);
+        swaymsg({"seat", "-", "cursor", "press", name});
+        swaymsg({"seat", "-", "cursor", "release", name});
+    }
+    QList<QPoint> blueCells(bool preview) const;
+    QString log() const { return QString::fromUtf8(readFile(work_->filePath("game.log"))); }
+    QString folder(const char* name) const { return work_->filePath(QLatin1String(name)); }
+    QByteArray recordsBytes() const {
+        return readFile(QDir(folder("game")).filePath(QStringLiteral("result.vuk")));
+    }
+
+    Nobody nobody_;
+    std::unique_ptr<QTemporaryDir> work_;
+    QString runtime_;
+    QProcess sway_;
+    QProcess seat_;  // the virtual pointer, and the launcher's tokens
+    QProcess wtype_; // one long-lived wtype keeps a keyboard in the seat
+    QProcess game_;
+    QString waylandDisplay_;
+    QString swaySocket_;
+    View main_;
+    QElapsedTimer lastClick_;
+};
+
+QProcessEnvironment TestWayland::baseEnvironment() const {
+    // A clean environment: nothing of this test's own display settings reaches the game.
+    QProcessEnvironment env;
+    env.insert("PATH", "/usr/bin:/bin");
+    env.insert("LANG", "C.UTF-8");
+    env.insert("HOME", runtime_);
+    env.insert("XDG_RUNTIME_DIR", runtime_);
+    return env;
+}
+
+QProcessEnvironment TestWayland::swayEnvironment() const {
+    QProcessEnvironment env = baseEnvironment();
+    env.insert("WAYLAND_DISPLAY", waylandDisplay_);
+    env.insert("SWAYSOCK", swaySocket_);
+    env.insert("XDG_SESSION_TYPE", "wayland");
+    return env;
+}
+
+void TestWayland::start(QProcess& process, const QString& program, const QStringList& args,
+                        const QProcessEnvironment& env) {
+    const QStringList command = nobody_.command(program, args);
+    process.setProcessEnvironment(env.isEmpty() ? swayEnvironment() : env);
+    process.setProgram(command.first());
+    process.setArguments(command.mid(1));
+    process.start();
+    QVERIFY2(process.waitForStarted(), qPrintable(program));
+}
+
+void TestWayland::stop(QProcess& process) {
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(3000)) {
+        process.kill();
+        process.waitForFinished();
+    }
+}
+
+QString TestWayland::run(const QString& program, const QStringList& args) const {
+    QProcess p;
+    const QStringList command = nobody_.command(program, args);
+    p.setProcessEnvironment(swayEnvironment());
+    p.start(command.first(), command.mid(1));
+    p.waitForFinished(10000);
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+void TestWayland::initTestCase() {
+    QVERIFY2(!qEnvironmentVariableIsEmpty("VUKLAN_BIN"), "VUKLAN_BIN names the game binary");
+    work_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(work_->isValid());
+    work_->setAutoRemove(false);
+    qWarning() << "WORK" << work_->path();
+    QFile::setPermissions(work_->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                             QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                             QFileDevice::ExeOther);
+    runtime_ = folder("run");
+    QVERIFY(QDir().mkdir(runtime_));
+    QFile::setPermissions(runtime_,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QVERIFY(nobody_.own(runtime_));
+    QImage picture(400, 360, QImage::Format_RGB32);
+    picture.fill(kPictureColour);
+    for (const char* name : {"game", "other"}) {
+        QVERIFY(QDir().mkdir(folder(name)));
+        const QString jpeg = QDir(folder(name)).filePath(QStringLiteral("fonvuk.jpg"));
+        QVERIFY(picture.save(jpeg, "JPG", 95));
+        QVERIFY(nobody_.own(folder(name)) && nobody_.own(jpeg));
+    }
+
+    // sway headless: no real outputs or input devices; windows of the game float, as the README
+    // advises; a window that asks with a valid token gets the focus.
+    const QString config = QDir(runtime_).filePath(QStringLiteral("sway.conf"));
+    QVERIFY(writeFile(config, "output HEADLESS-1 resolution 1024x768 position 0 0\n"
+                              "xwayland disable\n"
+                              "focus_on_window_activation focus\n"
+                              "for_window [app_id=\"org.vuklan.Vuklan\"] floating enable\n"
+                              "default_border none\n"
+                              "default_floating_border none\n"));
+    QProcessEnvironment env = baseEnvironment();
+    env.insert("WLR_BACKENDS", "headless");
+    env.insert("WLR_RENDERER", "pixman");
+    env.insert("WLR_LIBINPUT_NO_DEVICES", "1");
+    sway_.setStandardErrorFile(folder("sway.log"));
+    start(sway_, QStringLiteral("sway"), {"-c", config}, env);
+    QVERIFY2(waitFor([&] {
+                 const QDir dir(runtime_);
+                 const QStringList sockets = dir.entryList({"wayland-?"}, QDir::System);
+                 const QStringList ipc = dir.entryList({"sway-ipc.*.sock"}, QDir::System);
+                 if (sockets.isEmpty() || ipc.isEmpty())
+                     return false;
+                 waylandDisplay_ = sockets.first();
+                 swaySocket_ = dir.filePath(ipc.first());
+                 return true;
+             }),
+             "sway did not come up (see sway.log)");
+
+    start(seat_, qEnvironmentVariable("VUKLAN_SEAT"));
+    QVERIFY(seat_.waitForReadyRead(5000));
+    QCOMPARE(seat_.readLine().trimmed(), QByteArray("ready"));
+    start(wtype_, QStringLiteral("wtype"), {"-s", "600000"});
+    QVERIFY(waitFor([&] { return swaymsg({"-t", "get_seats"}).contains("virtual keyboard"); }));
+
+    startGame(game_, folder("game"), folder("game.log"));
+}
+
+void TestWayland::cleanupTestCase() {
+    for (QProcess* process : {&game_, &wtype_, &seat_, &sway_})
+        stop(*process);
+    work_.reset();
+}
+
+void TestWayland::startGame(QProcess& game, const QString& dir, const QString& logFile,
+                            const QStringList& extra) {
+    // Qt finds the session's type by itself: no QT_QPA_PLATFORM, no DISPLAY.
+    QProcessEnvironment env = swayEnvironment();
+    env.insert("WAYLAND_DEBUG", "1");
+    for (const QString& setting : extra)
+        env.insert(setting.section('=', 0, 0), setting.section('=', 1));
+    game.setWorkingDirectory(dir);
+    game.setStandardErrorFile(logFile);
+    start(game, qEnvironmentVariable("VUKLAN_BIN"), {}, env);
+    if (&game != &game_)
+        return;
+    QVERIFY(waitFor([&] {
+        const std::optional<View> view = findView(QStringLiteral("Вуклан"), game_.processId());
+        if (view)
+            main_ = *view;
+        return view && pixel(main_.area.topLeft() + QPoint(14, 14)).lightness() < 60 &&
+               isWhite(pixel(main_.area.topLeft() + squareSample(0)));
+    }));
+}
+
+std::optional<View> TestWayland::findView(const QString& title, qint64 pid, bool focused) const {
+    const QJsonObject root =
+        QJsonDocument::fromJson(swaymsg({"-t", "get_tree", "-r"}).toUtf8()).object();
+    std::optional<View> found;
+    std::function<void(const QJsonObject&)> walk = [&](const QJsonObject& node) {
+        if (node["app_id"].toString() == QLatin1String("org.vuklan.Vuklan") &&
+            (title.isEmpty() || node["name"].toString() == title) &&
+            (pid == 0 || node["pid"].toInteger() == pid) &&
+            (!focused || node["focused"].toBool())) {
+            const QJsonObject r = node["rect"].toObject();
+            const QJsonObject w = node["window_rect"].toObject();
+            found = View{QRect(r["x"].toInt() + w["x"].toInt(), r["y"].toInt() + w["y"].toInt(),
+                               w["width"].toInt(), w["height"].toInt()),
+                         node["focused"].toBool(), node["urgent"].toBool()};
+        }
+        for (const char* children : {"nodes", "floating_nodes"})
+            for (const QJsonValue child : node[QLatin1String(children)].toArray())
+                walk(child.toObject());
+    };
+    walk(root);
+    return found;
+}
+
+QImage TestWayland::shot() const {
+    QProcess grim;
+    const QStringList command = nobody_.command(QStringLiteral("grim"), {"-t", "ppm", "-"});
+    grim.setProcessEnvironment(swayEnvironment());
+    grim.start(command.first(), command.mid(1));
+    grim.waitForFinished(10000);
+    return QImage::fromData(grim.readAllStandardOutput(), "PPM");
+}
+
+QList<QPoint> TestWayland::blueCells(bool preview) const {
+    const QImage image = shot();
+    QList<QPoint> cells;
+    const int count = preview ? 16 : 100;
+    const int columns = preview ? 4 : 10;
+    for (int i = 0; i < count; ++i) {
+        const QPoint p = main_.area.topLeft() + (preview ? previewSample(i) : squareSample(i));
+        if (isBlue(image.pixelColor(p)))
+            cells << QPoint(i % columns, i / columns);
+    }
+    return cells;
+}
+
+void TestWayland::startsNatively() {
+    // A native client of the compositor, with the desktop entry's app id, at the designed size.
+    QVERIFY(log().contains(QStringLiteral("xdg_wm_base")));
+    QVERIFY(log().contains(QStringLiteral("set_app_id(\"org.vuklan.Vuklan\")")));
+    QCOMPARE(main_.area.size(), QSize(338, 315));
+    const QImage image = shot().copy(main_.area);
+    QVERIFY(isPicture(image.pixelColor(kMargin)));
+    for (int square : {0, 9, 45, 90, 99})
+        QVERIFY(isWhite(image.pixelColor(squareSample(square))));
+    QCOMPARE(image.pixelColor(240, 16), QColor(0xE0, 0xE0, 0xE0)); // the preview caption
+    QCOMPARE(image.pixelColor(20, 310), QColor(0xE0, 0xE0, 0xE0)); // the credits box
+    for (QPoint border : {QPoint(14, 14), QPoint(224, 224), QPoint(322, 312)})
+        QVERIFY(image.pixelColor(border).lightness() < 60);
+    const QList<QPoint> preview = blueCells(true);
+    QVERIFY(preview.size() >= 1 && preview.size() <= 5);
+}
+
+void TestWayland::markTurnAndPlace() {
+    const Shape dealt = normalised(blueCells(true));
+    moveTo(squareCentre(44));
+    QVERIFY(waitFor([&] { return !blueCells(false).isEmpty(); }));
+    const QList<QPoint> marked = blueCells(false);
+    QCOMPARE(normalised(marked), dealt);
+
+    // A turn repaints the preview; the marks follow at the pointer's next move.
+    click(3);
+    QTest::qWait(200);
+    const Shape turned = normalised(blueCells(true));
+    moveTo(squareCentre(44) + QPoint(1, 1));
+    QVERIFY(waitFor([&] { return normalised(blueCells(false)) == turned; }));
+    const QList<QPoint> placed = blueCells(false);
+
+    // A placement opens the marked squares: the picture shows through.
+    click(1);
+    QVERIFY(waitFor([&] {
+        const QPoint c = placed.first();
+        return isPicture(pixel(main_.area.topLeft() + squareSample(c.y() * 10 + c.x())));
+    }));
+    for (QPoint c : placed)
+        QVERIFY(isPicture(pixel(main_.area.topLeft() + squareSample(c.y() * 10 + c.x()))));
+    QVERIFY(isWhite(pixel(main_.area.topLeft() + squareSample(0))));
+}
+
+void TestWayland::shortcutStartsANewGame() {
+    // Ctrl+N, through the compositor's keyboard: the field is closed again.
+    const auto openSquares = [&] {
+        const QImage image = shot();
+        int open = 0;
+        for (int i = 0; i < 100; ++i)
+            open += isPicture(image.pixelColor(main_.area.topLeft() + squareSample(i)));
+        return open;
+    };
+    QVERIFY(openSquares() > 0);
+    wtype({"-M", "ctrl", "n", "-m", "ctrl"});
+    QVERIFY(waitFor([&] { return openSquares() == 0; }));
+}
+
+void TestWayland::giveUpWithACyrillicName() {
+    // Ten results of 100: any result enters at the top.
+    QList<QByteArray> lines;
+    for (int row = 0; row < 10; ++row)
+        lines << QByteArray("\xC8\xE3\xF0\xEE\xEA ") + QByteArray::number(row); // "Игрок N"
+    for (int row = 0; row < 10; ++row)
+        lines << "100";
+    const QString records = QDir(folder("game")).filePath(QStringLiteral("result.vuk"));
+    QVERIFY(writeFile(records, crlfLines(lines)));
+    QVERIFY(nobody_.own(records));
+
+    moveTo(squareCentre(44));
+    QVERIFY(waitFor([&] { return !blueCells(false).isEmpty(); }));
+    const qsizetype opened = blueCells(false).size();
+    click(1);
+    QTest::qWait(200);
+    moveTo(kGiveUp);
+    click(1);
+    QVERIFY(waitFor([&] { return bool(findView(QStringLiteral("Vuklan"))); }));
+
+    // The name typed through the compositor's keyboard, Cyrillic letters included.
+    wtype({"Вася"});
+    wtype({"-k", "Return"});
+    std::optional<View> recordsWindow;
+    QVERIFY(waitFor([&] {
+        return !findView(QStringLiteral("Vuklan")) &&
+               bool(recordsWindow = findView(QStringLiteral("Лучшие результаты")));
+    }));
+    QTest::qWait(200);
+    pointAt(recordsWindow->area.topLeft() + kRecordsOk);
+    click(1);
+    QVERIFY(waitFor([&] { return !findView(QStringLiteral("Лучшие результаты")); }));
+
+    // The name in Windows-1251 at the top, with the squares left closed.
+    QList<QByteArray> expected = lines;
+    expected.insert(0, "\xC2\xE0\xF1\xFF"); // "Вася"
+    expected.removeAt(10);
+    expected.insert(10, QByteArray::number(100 - opened));
+    expected.removeLast();
+    QVERIFY2(waitFor([&] { return recordsBytes() == crlfLines(expected); }),
+             recordsBytes().toHex(' ').constData());
+}
+
+void TestWayland::secondStartComesToFront() {
+    // Another game takes the focus.
+    QProcess other;
+    startGame(other, folder("other"), folder("other.log"));
+    QVERIFY(waitFor([&] {
+        const std::optional<View> view = findView(QStringLiteral("Вуклан"), other.processId());
+        return view && view->focused;
+    }));
+    QVERIFY(!findView(QStringLiteral("Вуклан"), game_.processId())->focused);
+
+    // A second start in the first game's folder, with a token as a launcher gets one.
+    seat_.write("token\n");
+    QVERIFY(seat_.waitForReadyRead(5000));
+    const QByteArray token = seat_.readLine().trimmed();
+    QVERIFY(!token.isEmpty());
+    const qsizetype logBefore = log().size();
+    QProcess second;
+    startGame(second, folder("game"), folder("second.log"),
+              {QStringLiteral("XDG_ACTIVATION_TOKEN=") + QString::fromLatin1(token)});
+    QVERIFY(second.waitForFinished(5000));
+    QCOMPARE(second.exitCode(), 0);
+    QVERIFY(waitFor([&] {
+        const std::optional<View> view = findView(QString(), game_.processId(), true);
+        return view && view->focused;
+    }));
+    QVERIFY(log().contains(
+        QStringLiteral(".activate(\"%1\", wl_surface@").arg(QString::fromLatin1(token))));
+    // The launcher's token did it: the game asked for no token of its own to be marked with.
+    QTest::qWait(700);
+    QCOMPARE(tokensWithoutSerial(log().mid(logBefore)), 0);
+    stop(other);
+}
+
+void TestWayland::refusedTokenMarksTheWindow() {
+    QProcess other;
+    startGame(other, folder("other"), folder("other.log"));
+    QVERIFY(waitFor([&] { return bool(findView(QString(), other.processId(), true)); }));
+    // A window that asks for the focus is now only marked as urgent.
+    swaymsg({"focus_on_window_activation", "urgent"});
+    const qsizetype logBefore = log().size();
+    QProcess second;
+    startGame(second, folder("game"), folder("second.log"),
+              {QStringLiteral("XDG_ACTIVATION_TOKEN=not-a-token")});
+    QVERIFY(second.waitForFinished(5000));
+    QVERIFY(waitFor([&] {
+        const std::optional<View> view = findView(QStringLiteral("Вуклан"), game_.processId());
+        return view && view->urgent;
+    }));
+    QCOMPARE(tokensWithoutSerial(log().mid(logBefore)), 1);
+    swaymsg({"focus_on_window_activation", "focus"});
+    stop(other);
+}
+
+void TestWayland::quitByShortcut() {
+    wtype({"-M", "ctrl", "q", "-m", "ctrl"});
+    QVERIFY(game_.waitForFinished(5000));
+    QCOMPARE(game_.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(game_.exitCode(), 0);
+}
+
+void TestWayland::wholeUnderMutter() {
+    // mutter draws no frames: Qt draws its own title bar and borders around the client area.
+    // The window, frame included, is held to the maximum that the game sends.
+    QProcess bus, mutter, game;
+    bus.setStandardErrorFile(folder("bus.log"));
+    start(bus, QStringLiteral("dbus-daemon"), {"--session", "--nofork", "--print-address=1"},
+          baseEnvironment());
+    QVERIFY(bus.waitForReadyRead(5000));
+    QProcessEnvironment env = baseEnvironment();
+    env.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromUtf8(bus.readLine().trimmed()));
+    mutter.setStandardErrorFile(folder("mutter.log"));
+    start(mutter, QStringLiteral("mutter"),
+          {"--headless", "--wayland", "--no-x11", "--virtual-monitor", "1024x768",
+           "--wayland-display", "vuklan-mutter"},
+          env);
+    QVERIFY(waitFor([&] { return QFile::exists(QDir(runtime_).filePath("vuklan-mutter")); }));
+
+    env.insert("WAYLAND_DISPLAY", "vuklan-mutter");
+    env.insert("XDG_SESSION_TYPE", "wayland");
+    env.insert("WAYLAND_DEBUG", "1");
+    game.setProcessEnvironment(env);
+    game.setWorkingDirectory(folder("other"));
+    game.setStandardErrorFile(folder("mutter-game.log"));
+    start(game, qEnvironmentVariable("VUKLAN_BIN"), {}, env);
+
+    // The window's size as the compositor last configured it, and as the game then drew it.
+    static const QRegularExpression configure(
+        QStringLiteral(R"(xdg_toplevel@\d+\.configure\((\d+), (\d+), array\[4\]\))"));
+    static const QRegularExpression geometry(
+        QStringLiteral(R"(set_window_geometry\(-?\d+, -?\d+, (\d+), (\d+)\))"));
+    const auto last = [&](const QRegularExpression& re) {
+        QSize size;
+        for (const QRegularExpressionMatch& m :
+             re.globalMatch(QString::fromUtf8(readFile(folder("mutter-game.log")))))
+            size = QSize(m.captured(1).toInt(), m.captured(2).toInt());
+        return size;
+    };
+    // Up and active (state 4).
+    QVERIFY(waitFor([&] { return last(configure).isValid(); }, 10000));
+    QTest::qWait(300);
+    // Qt's frame: 3 pixels at the sides and the bottom, a title bar of 30 above. The client
+    // area inside it stays 338 x 315.
+    const QSize frame(3 + 3, 30 + 3);
+    QCOMPARE(last(configure), QSize(338, 315) + frame);
+    QCOMPARE(last(geometry), QSize(338, 315) + frame);
+
+    for (QProcess* process : {&game, &mutter, &bus})
+        stop(*process);
+}
+
+QTEST_GUILESS_MAIN(TestWayland)
+#include "tst_wayland.moc"
