@@ -161,10 +161,13 @@ SingleCopy::SingleCopy(const QString& folder, const QByteArray& activationToken,
 }
 
 SingleCopy::~SingleCopy() {
+    // The notifiers go before their descriptors (the application may be gone already).
     for (Request* request : std::as_const(pending_)) {
+        delete request->notifier;
         ::close(request->fd);
         delete request;
     }
+    delete notifier_;
     if (listening_ >= 0) {
         ::close(listening_);
         ::unlinkat(folder_, kSocket, 0); // before the lock goes, so nobody else's socket
