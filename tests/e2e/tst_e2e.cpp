@@ -6,6 +6,7 @@
 #include "records/RecordsFile.h"
 #include "Shapes.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -19,8 +20,11 @@
 #include <QTest>
 
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 using namespace vuklan;
 
@@ -73,6 +77,64 @@ bool waitFor(const std::function<bool()>& condition, int ms = 5000) {
     }
     return true;
 }
+
+// The startup notification messages that reach the root window, read as a desktop's launcher
+// reads them: pieces of 20 bytes, the first of type _NET_STARTUP_INFO_BEGIN, ended by a zero.
+class StartupMessages : public QAbstractNativeEventFilter {
+public:
+    StartupMessages() {
+        auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+        xcb_connection_t* c = x11->connection();
+        begin_ = atom(c, "_NET_STARTUP_INFO_BEGIN");
+        more_ = atom(c, "_NET_STARTUP_INFO");
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        xcb_get_window_attributes_reply_t* attributes =
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, root), nullptr);
+        const uint32_t mask =
+            (attributes ? attributes->your_event_mask : 0) | XCB_EVENT_MASK_PROPERTY_CHANGE;
+        std::free(attributes);
+        xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(c);
+        qApp->installNativeEventFilter(this);
+    }
+    ~StartupMessages() override { qApp->removeNativeEventFilter(this); }
+    StartupMessages(const StartupMessages&) = delete;
+    StartupMessages& operator=(const StartupMessages&) = delete;
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if (type != "xcb_generic_event_t" || (event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+            return false;
+        const auto* client = reinterpret_cast<const xcb_client_message_event_t*>(event);
+        if (client->format != 8 || (client->type != begin_ && client->type != more_))
+            return false;
+        if (client->type == begin_)
+            partial_.clear();
+        const char* data = reinterpret_cast<const char*>(client->data.data8);
+        const qsizetype length = qsizetype(qstrnlen(data, 20));
+        partial_.append(data, length);
+        if (length < 20) {
+            messages << partial_;
+            partial_.clear();
+        }
+        return false;
+    }
+
+    QList<QByteArray> messages;
+
+private:
+    static xcb_atom_t atom(xcb_connection_t* c, const char* name) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return value;
+    }
+
+    xcb_atom_t begin_ = XCB_ATOM_NONE;
+    xcb_atom_t more_ = XCB_ATOM_NONE;
+    QByteArray partial_;
+};
 
 struct Window {
     QString id;
@@ -623,12 +685,21 @@ void TestEndToEnd::secondStartInTheFolder() {
     const QString otherId = games().filter(QRegularExpression("^(?!" + main_.id + "$)")).value(0);
     QVERIFY(waitFor([&] { return xdotool({"getactivewindow"}) == otherId; }));
 
+    // Started by a launcher with startup notification: the running game ends the launcher's
+    // startup sequence, as a start that hands over must.
+    StartupMessages startup;
     QProcess second;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DESKTOP_STARTUP_ID", "launcher-1234-sn \"test\"_TIME0");
+    second.setProcessEnvironment(env);
     start(second, dir_->path());
     QVERIFY(second.waitForFinished(5000));
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 0);
     QVERIFY(waitFor([&] { return xdotool({"getactivewindow"}) == main_.id; }));
+    QVERIFY(waitFor([&] {
+        return startup.messages.contains("remove: ID=\"launcher-1234-sn \\\"test\\\"_TIME0\"");
+    }));
     QCOMPARE(games().size(), 2);
     QCOMPARE(game_.state(), QProcess::Running);
     QCOMPARE(recordsBytes(), records_);
