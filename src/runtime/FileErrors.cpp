@@ -72,4 +72,12 @@ QString systemErrorReason(int error) {
     return withSystemWords(reason, QString::fromLocal8Bit(std::strerror(error)));
 }
 
+QString openErrorReason(int error) {
+    QString reason = reasonForError(error);
+    if (reason.isEmpty())
+        reason =
+            error == EMFILE || error == ENFILE ? texts::FileNoResources : texts::FileDoesNotOpen;
+    return withSystemWords(reason, QString::fromLocal8Bit(std::strerror(error)));
+}
+
 } // namespace vuklan

@@ -10,5 +10,7 @@ namespace vuklan {
 QString fileErrorReason(const QFileDevice& file);
 // The same for a system call that failed with the error number.
 QString systemErrorReason(int error);
+// The same for an open that failed with the error number.
+QString openErrorReason(int error);
 
 } // namespace vuklan

@@ -79,19 +79,38 @@ LinesRead readLines(QIODevice& device, int maxLines, qsizetype maxLineBytes) {
 
 LinesRead readLines(const QString& path, int maxLines, qsizetype maxLineBytes) {
     LinesRead result;
-    if (!QFileInfo::exists(path)) {
-        result.status = ReadStatus::Missing;
+    result.status = ReadStatus::Unreadable;
+    // Only a regular file is read. A FIFO would block the open until a writer comes, a device may
+    // never end or do something on opening, a socket does not open at all: they are looked at and
+    // never opened. The open itself never waits (O_NONBLOCK), should the name be changed over to
+    // one of them in between, and what was opened is looked at again.
+    auto notRegular = [](mode_t mode) {
+        return S_ISDIR(mode) ? texts::FileIsFolder : texts::FileNotRegular;
+    };
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info = {};
+    if (::stat(name.constData(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        result.reason = notRegular(info.st_mode);
         return result;
     }
-    if (QFileInfo(path).isDir()) {
-        result.status = ReadStatus::Unreadable;
-        result.reason = texts::FileIsFolder;
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ENOENT)
+            result.status = ReadStatus::Missing;
+        else
+            result.reason = openErrorReason(error);
         return result;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.status = ReadStatus::Unreadable;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        result.reason = notRegular(info.st_mode);
+        ::close(fd);
+        return result;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         result.reason = fileErrorReason(file);
+        ::close(fd);
         return result;
     }
     result = readLines(file, maxLines, maxLineBytes);

@@ -80,6 +80,8 @@ inline const QString RecordsUnwritable =
 // Why a file could not be read or written, for the two messages above; the system's own words
 // follow in brackets where it has some.
 inline const QString FileIsFolder = QStringLiteral("это папка, а не файл");
+inline const QString FileNotRegular =
+    QStringLiteral("это не обычный файл (канал, устройство или сокет)");
 inline const QString FileNoPermission = QStringLiteral("нет прав доступа");
 inline const QString FileReadError = QStringLiteral("ошибка чтения");
 inline const QString FileWriteError = QStringLiteral("ошибка записи");
