@@ -65,6 +65,7 @@ void GameApplication::bringToFront(const QString& activationToken, const QString
         if (front == nullptr || dynamic_cast<frmvuk*>(window) != nullptr)
             front = window;
     }
+    QtDialogs::bringOpenBoxToFront(); // the box the game waits for goes on top of them
     // The launcher's token goes to the window that should have the keyboard: an open box, or
     // else the main window.
     if (QWidget* box = QApplication::activeModalWidget())

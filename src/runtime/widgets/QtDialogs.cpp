@@ -3,10 +3,18 @@
 
 #include "runtime/Log.h"
 #include "runtime/Texts.h"
+#include "runtime/widgets/FormWindow.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+
+#include <cstdint>
+#include <cstdlib>
+#include <xcb/xcb.h>
 
 namespace vuklan {
 
@@ -17,26 +25,113 @@ void bringWindowsUpToDate() {
         if (window->isVisible())
             window->repaint();
 }
+
+// The box belongs to the game's window that is active, or else to one of its windows: the window
+// manager then keeps the box with it (above it, minimised and brought back with it).
+QWidget* owner() {
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && qobject_cast<FormWindow*>(window))
+            return window;
+    return nullptr;
+}
+
+// Qt drops the pointer and key presses on a window that a modal box blocks, and asks for the
+// box's activation only when such a window gets the focus, which does nothing for a minimised
+// box: the player's click on the waiting game would go unanswered. The presses are seen here
+// first, as the X server sends them: keys as core events, the pointer's buttons as events of the
+// input extension.
+class BlockedPressWatch final : public QAbstractNativeEventFilter {
+public:
+    BlockedPressWatch() {
+        // The box comes back after Qt's own turn with the press, not in the middle of it.
+        bringBack_.setSingleShot(true);
+        bringBack_.setInterval(0);
+        QObject::connect(&bringBack_, &QTimer::timeout, &QtDialogs::bringOpenBoxToFront);
+        qApp->installNativeEventFilter(this);
+    }
+    ~BlockedPressWatch() override { qApp->removeNativeEventFilter(this); }
+    BlockedPressWatch(const BlockedPressWatch&) = delete;
+    BlockedPressWatch& operator=(const BlockedPressWatch&) = delete;
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        if (eventType != "xcb_generic_event_t" ||
+            !isPress(*static_cast<xcb_generic_event_t*>(message)))
+            return false;
+        const QWidget* box = QApplication::activeModalWidget();
+        if (box && (box->isMinimized() || !box->isActiveWindow()))
+            bringBack_.start();
+        return false; // and Qt goes on as it would
+    }
+
+private:
+    static bool isPress(const xcb_generic_event_t& event) {
+        constexpr std::uint16_t kInputButtonPress = 4; // XI_ButtonPress
+        const int type = event.response_type & 0x7F;
+        if (type == XCB_KEY_PRESS || type == XCB_BUTTON_PRESS)
+            return true;
+        const auto& generic = reinterpret_cast<const xcb_ge_generic_event_t&>(event);
+        return type == XCB_GE_GENERIC && generic.extension == inputOpcode() &&
+               generic.event_type == kInputButtonPress;
+    }
+
+    // The input extension's number on this display, asked once; 0 where there is none.
+    static int inputOpcode() {
+        static const int opcode = [] {
+            const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+            if (!x11)
+                return 0;
+            xcb_connection_t* connection = x11->connection();
+            const char name[] = "XInputExtension";
+            xcb_query_extension_reply_t* reply = xcb_query_extension_reply(
+                connection, xcb_query_extension(connection, sizeof name - 1, name), nullptr);
+            const int found = reply && reply->present ? reply->major_opcode : 0;
+            std::free(reply);
+            return found;
+        }();
+        return opcode;
+    }
+
+    QTimer bringBack_;
+};
 } // namespace
+
+void QtDialogs::bringOpenBoxToFront() {
+    QWidget* box = QApplication::activeModalWidget();
+    if (!box)
+        return;
+    box->setWindowState(box->windowState() & ~Qt::WindowMinimized);
+    box->show();
+    box->raise();
+    box->activateWindow();
+}
 
 void QtDialogs::rtcMsgBox(const QString& prompt) {
     qCInfo(lcGame).noquote() << "message box:" << prompt;
     bringWindowsUpToDate();
-    QMessageBox box(QMessageBox::NoIcon, texts::AppTitle, prompt, QMessageBox::Ok);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    const BlockedPressWatch watch;
+    // On the heap and watched: the owner may go while the box is open (the game ended from
+    // outside), and takes the box with it.
+    const QPointer<QMessageBox> box =
+        new QMessageBox(QMessageBox::NoIcon, texts::AppTitle, prompt, QMessageBox::Ok, owner());
+    box->setTextFormat(Qt::PlainText);
+    box->exec();
+    delete box;
 }
 
 QString QtDialogs::rtcInputBox(const QString& prompt) {
     qCInfo(lcGame).noquote() << "input box:" << prompt;
     bringWindowsUpToDate();
-    QInputDialog box;
-    box.setWindowTitle(texts::AppTitle);
-    box.setLabelText(prompt);
-    box.setInputMode(QInputDialog::TextInput);
-    if (box.exec() != QDialog::Accepted)
-        return {};
-    return box.textValue();
+    const BlockedPressWatch watch;
+    const QPointer<QInputDialog> box = new QInputDialog(owner());
+    box->setWindowTitle(texts::AppTitle);
+    box->setLabelText(prompt);
+    box->setInputMode(QInputDialog::TextInput);
+    const bool given = box->exec() == QDialog::Accepted && box;
+    QString typed = given ? box->textValue() : QString();
+    delete box;
+    return typed;
 }
 
 } // namespace vuklan
