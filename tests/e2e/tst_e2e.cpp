@@ -5,6 +5,7 @@
 #include "FileHelpers.h"
 #include "records/RecordsFile.h"
 #include "Shapes.h"
+#include "SpecialFiles.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -23,6 +24,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <sys/syscall.h>
+#include <thread>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -158,6 +161,10 @@ private Q_SLOTS:
     void giveUpWithACyrillicName();
     void endingFromOutsideWritesRecords_data();
     void endingFromOutsideWritesRecords();
+    void signalStormEndsTheGameNormally_data();
+    void signalStormEndsTheGameNormally();
+    void filesThatAreNotFilesNeverBlock();
+    void minimisedBoxComesBack();
     void underAWindowManager();
     void darkDesktopTheme();
     void secondStartInTheFolder();
@@ -573,6 +580,122 @@ void TestEndToEnd::endingFromOutsideWritesRecords() {
     QByteArray expected = records_;
     expected.replace('\n', "\r\n");
     QCOMPARE(recordsBytes(), expected);
+}
+
+void TestEndToEnd::signalStormEndsTheGameNormally_data() {
+    QTest::addColumn<int>("gapMicroseconds");
+    QTest::newRow("5,000 at once") << 0;
+    QTest::newRow("on through the closing") << 20;
+}
+
+void TestEndToEnd::signalStormEndsTheGameNormally() {
+    // 5,000 SIGTERMs with the records window open: the game ends as after one, with its table in
+    // the file and its folder let go, also when signals keep coming while it closes.
+    QFETCH(int, gapMicroseconds);
+    clickAt(menuCentre(2));
+    QVERIFY(waitFor([&] { return bool(findWindow(QStringLiteral("^Лучшие результаты$"))); }));
+    QTest::qWait(200);
+    // Through a descriptor of the process, so that no signal can reach another process that
+    // takes its number once it has ended.
+    const int process = int(::syscall(SYS_pidfd_open, pid_t(game_.processId()), 0));
+    QVERIFY(process >= 0);
+    int sent = 0;
+    std::thread storm([&] {
+        for (; sent < 5000; ++sent) {
+            if (::syscall(SYS_pidfd_send_signal, process, SIGTERM, nullptr, 0) != 0)
+                break; // it has ended
+            if (gapMicroseconds > 0)
+                ::usleep(useconds_t(gapMicroseconds));
+        }
+    });
+    const bool ended = game_.waitForFinished(10000);
+    storm.join();
+    ::close(process);
+    QVERIFY2(ended, "the game hangs");
+    qInfo("%d signals sent", sent);
+    QCOMPARE(game_.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(game_.exitCode(), 0);
+    QByteArray expected = records_;
+    expected.replace('\n', "\r\n");
+    QCOMPARE(recordsBytes(), expected);
+    QVERIFY(!QFile::exists(dir_->filePath(QStringLiteral(".vuklan.socket"))));
+    // The next start in the folder is a game of its own.
+    startGame();
+}
+
+void TestEndToEnd::filesThatAreNotFilesNeverBlock() {
+    // A FIFO as the picture and as the records file: the game starts without the picture, the
+    // records file is reported unreadable, and neither is ever opened, so nothing waits for a
+    // writer that never comes (the watches would let a waiting open go, and tell).
+    game_.kill();
+    game_.waitForFinished();
+    const QString picture = dir_->filePath(QStringLiteral("fonvuk.jpg"));
+    const QString records = dir_->filePath(QStringLiteral("result.vuk"));
+    QVERIFY(QFile::remove(picture) && QFile::remove(records));
+    QVERIFY(makeSpecialFile(picture, SpecialFile::Fifo));
+    QVERIFY(makeSpecialFile(records, SpecialFile::Fifo));
+    const FifoWatch pictureWatch(picture);
+    const FifoWatch recordsWatch(records);
+    startGame();
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(!isPicture(pixel(kMargin)));
+    clickAt(menuCentre(2));
+    QVERIFY(waitForBox()); // the records file cannot be read
+    xdotool({"key", "Return"});
+    QVERIFY(waitForWindow(QStringLiteral("^Лучшие результаты$")));
+    xdotool({"key", "Return"});
+    QVERIFY(waitFor([&] { return !findWindow(QStringLiteral("^Лучшие результаты$")); }));
+    QCOMPARE(game_.state(), QProcess::Running);
+    QVERIFY(!pictureWatch.opened());
+    QVERIFY(!recordsWatch.opened());
+    QCOMPARE(fileKind(picture), mode_t(S_IFIFO));
+    QCOMPARE(fileKind(records), mode_t(S_IFIFO));
+}
+
+void TestEndToEnd::minimisedBoxComesBack() {
+    // Under a window manager the name box is owned by the game's window: minimised, it takes
+    // that window with it, and the records window (which has no owner) stays, blocked. A click
+    // on that window brings the box back, in front and not minimised; so does a second start in
+    // the folder; and the box then takes the name.
+    QVERIFY(writeFile(dir_->filePath(QStringLiteral("result.vuk")), allHundreds()));
+    restartUnderAWindowManager();
+    if (QTest::currentTestFailed())
+        return;
+    clickAt(kGiveUp);
+    std::optional<Window> box = waitForBox();
+    QVERIFY(box);
+    auto minimise = [&] {
+        xdotool({"windowminimize", "--sync", box->id});
+        return waitFor([&] { return !findWindow(QStringLiteral("^Vuklan$")); });
+    };
+    QVERIFY(minimise());
+    QVERIFY(!findWindow(QStringLiteral("^Вуклан$")));
+    const std::optional<Window> records = findWindow(QStringLiteral("^Лучшие результаты$"));
+    QVERIFY(records);
+    const QPoint cell = records->geometry.topLeft() + QPoint(100, 60);
+    xdotool({"mousemove", QString::number(cell.x()), QString::number(cell.y()), "click", "1"});
+    QVERIFY(waitFor([&] { return xdotool({"getactivewindow"}) == box->id; }));
+    QVERIFY(findWindow(QStringLiteral("^Вуклан$")));
+
+    QVERIFY(minimise());
+    QProcess second;
+    second.setWorkingDirectory(dir_->path());
+    second.setProcessChannelMode(QProcess::ForwardedChannels);
+    second.start(qEnvironmentVariable("VUKLAN_BIN"), {});
+    QVERIFY(second.waitForFinished(5000));
+    QCOMPARE(second.exitCode(), 0);
+    QVERIFY(waitFor([&] { return xdotool({"getactivewindow"}) == box->id; }));
+    QVERIFY(findWindow(QStringLiteral("^Vuklan$")));
+
+    typeText(QStringLiteral("Ёж"));
+    QCOMPARE(typedText(), QStringLiteral("Ёж"));
+    xdotool({"key", "Return"});
+    QVERIFY(waitFor([&] { return !findWindow(QStringLiteral("^Vuklan$")); }));
+    QVERIFY(waitFor([&] {
+        return readRecordsFile(dir_->filePath(QStringLiteral("result.vuk"))).table.names[0] ==
+               QStringLiteral("Ёж");
+    }));
 }
 
 void TestEndToEnd::underAWindowManager() {

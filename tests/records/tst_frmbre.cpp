@@ -7,6 +7,7 @@
 #include "runtime/Texts.h"
 #include "runtime/widgets/FormLabel.h"
 #include "ScriptedDialogs.h"
+#include "SpecialFiles.h"
 #include "WidgetHelpers.h"
 
 #include <QApplication>
@@ -61,6 +62,7 @@ private Q_SLOTS:
     void hugeNameSurvivesTheFile();
     void giveUpTwiceWithoutClosingKeepsBoth();
     void missingFileStartsATable();
+    void unreadableFileIsNeverReplaced_data();
     void unreadableFileIsNeverReplaced();
     void unwritableFileIsReported();
     void missingPicture();
@@ -330,17 +332,31 @@ void TestRecordsWindow::missingFileStartsATable() {
                        QList<QByteArray>(9, "100")));
 }
 
+void TestRecordsWindow::unreadableFileIsNeverReplaced_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("why");
+    const QString notAFile = QStringLiteral("это не обычный файл (канал, устройство или сокет)");
+    QTest::newRow("folder") << int(SpecialFile::Folder) << QStringLiteral("это папка, а не файл");
+    QTest::newRow("fifo") << int(SpecialFile::Fifo) << notAFile;
+    QTest::newRow("socket") << int(SpecialFile::Socket) << notAFile;
+    QTest::newRow("device") << int(SpecialFile::Device) << notAFile;
+}
+
 void TestRecordsWindow::unreadableFileIsNeverReplaced() {
+    QFETCH(int, kind);
+    QFETCH(QString, why);
     QFile::remove(texts::RecordsFileName);
-    QVERIFY(QDir().mkdir(texts::RecordsFileName));
+    if (!makeSpecialFile(texts::RecordsFileName, SpecialFile(kind)))
+        QSKIP("cannot make it here (a device node needs root)");
+    const mode_t before = fileKind(texts::RecordsFileName);
+    const FifoWatch watch(texts::RecordsFileName); // a FIFO is never opened, so never waited on
     ShowRecords(dialogs_);
     QCOMPARE(dialogs_.messages.size(), 1);
     // The file and why, in that order; then what the window shows: the start table, no names
     // and 100 in every row.
     const QStringList message = dialogs_.messages[0].split(QLatin1Char('\n'));
-    QCOMPARE(
-        message.value(0),
-        QStringLiteral("Не удалось прочитать файл рекордов «result.vuk»: это папка, а не файл."));
+    QCOMPARE(message.value(0),
+             QStringLiteral("Не удалось прочитать файл рекордов «result.vuk»: %1.").arg(why));
     QVERIFY(message.value(1).startsWith(
         QStringLiteral("Показана начальная таблица: без имён, со счётом 100 в каждой строке.")));
     QCOMPARE(window()->table(), RecordsTable::startTable());
@@ -350,8 +366,9 @@ void TestRecordsWindow::unreadableFileIsNeverReplaced() {
     QCOMPARE(dialogs_.prompts, QStringList{});
     window()->close();
     settle();
-    QVERIFY(QFileInfo(texts::RecordsFileName).isDir());
+    QCOMPARE(fileKind(texts::RecordsFileName), before);
     QCOMPARE(dialogs_.messages.size(), 2); // nothing was tried on it
+    QVERIFY(!watch.opened());
 }
 
 void TestRecordsWindow::unwritableFileIsReported() {

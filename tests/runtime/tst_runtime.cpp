@@ -6,8 +6,10 @@
 #include "runtime/Conversions.h"
 #include "runtime/Cp1251.h"
 #include "runtime/Picture.h"
+#include "runtime/QuitSignals.h"
 #include "runtime/TextFile.h"
 #include "ScriptedRandom.h"
+#include "SpecialFiles.h"
 
 #include <QColor>
 #include <QDir>
@@ -18,7 +20,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <cmath>
+#include <csignal>
+#include <future>
+#include <pthread.h>
 #include <set>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -46,6 +52,10 @@ private Q_SLOTS:
     void writeClearsAwayLeftovers();
     void permissionFailuresSaySo();
     void pictureMissingOrCorrupt();
+    void onlyRegularFilesAreRead_data();
+    void onlyRegularFilesAreRead();
+    void signalStormNeverBlocks();
+    void signalsAfterTheEndAreIgnored();
 };
 
 void TestRuntime::textToNumber_data() {
@@ -328,6 +338,93 @@ void TestRuntime::pictureMissingOrCorrupt() {
     image.fill(Qt::red);
     QVERIFY(image.save(good, "JPG"));
     QCOMPARE(loadPicture(good).size(), QSize(40, 30));
+    // A picture of another format under that name is still read, by its content.
+    const QString png = dir.filePath(QStringLiteral("png.jpg"));
+    QVERIFY(image.save(png, "PNG"));
+    QCOMPARE(loadPicture(png).size(), QSize(40, 30));
+}
+
+void TestRuntime::onlyRegularFilesAreRead_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("throughASymlink");
+    QTest::addColumn<QString>("reason");
+    const QString notAFile = QStringLiteral("это не обычный файл (канал, устройство или сокет)");
+    QTest::newRow("folder") << int(SpecialFile::Folder) << false
+                            << QStringLiteral("это папка, а не файл");
+    QTest::newRow("fifo") << int(SpecialFile::Fifo) << false << notAFile;
+    QTest::newRow("symlink to a fifo") << int(SpecialFile::Fifo) << true << notAFile;
+    QTest::newRow("socket") << int(SpecialFile::Socket) << false << notAFile;
+    QTest::newRow("device") << int(SpecialFile::Device) << false << notAFile;
+    QTest::newRow("symlink to a device") << int(SpecialFile::Device) << true << notAFile;
+}
+
+void TestRuntime::onlyRegularFilesAreRead() {
+    // Neither as lines nor as a picture: a FIFO is never opened (an open would wait for a writer
+    // that never comes), and nothing in its place is changed.
+    QFETCH(int, kind);
+    QFETCH(bool, throughASymlink);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("f.jpg"));
+    const QString made = throughASymlink ? dir.filePath(QStringLiteral("target")) : path;
+    if (!makeSpecialFile(made, SpecialFile(kind))) {
+        if (SpecialFile(kind) != SpecialFile::Device || !throughASymlink)
+            QSKIP("cannot make it here (a device node needs root)");
+        QVERIFY(QFile::link(QStringLiteral("/dev/null"), made)); // the system's own, then
+    }
+    if (throughASymlink)
+        QVERIFY(QFile::link(made, path));
+    const mode_t before = fileKind(made);
+    const FifoWatch watch(made);
+
+    const LinesRead read = ::readLines(path, 20, 1000);
+    QCOMPARE(read.status, ReadStatus::Unreadable);
+    QCOMPARE(read.reason, reason);
+    QVERIFY(read.lines.isEmpty());
+    QVERIFY(loadPicture(path).isNull());
+    QVERIFY(!watch.opened());
+    QCOMPARE(fileKind(made), before);
+}
+
+void TestRuntime::signalStormNeverBlocks() {
+    // 5,000 signals handled on another thread while this one reads none of them: the handler
+    // never waits for the pipe to drain, leaves errno as it was, and the storm is one request,
+    // not thousands.
+    QuitSignals quit;
+    QSignalSpy requests(&quit, &QuitSignals::quitRequested);
+    std::atomic<int> errnoChanged{0};
+    std::future<void> storm = std::async(std::launch::async, [&errnoChanged] {
+        for (int i = 0; i < 5000; ++i) {
+            errno = EDOM;
+            pthread_kill(pthread_self(), SIGTERM); // handled on this thread before it returns
+            errnoChanged += errno != EDOM;
+        }
+    });
+    const bool stormEnded = storm.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    while (storm.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        QCoreApplication::processEvents(); // let a stuck storm go before the test fails
+    QVERIFY2(stormEnded, "the signal handler waited for the pipe");
+    QCOMPARE(errnoChanged.load(), 0);
+    QTRY_VERIFY(!requests.isEmpty());
+    QCOMPARE(requests.first().first().toInt(), int(SIGTERM));
+    QTest::qWait(100);
+    QVERIFY2(requests.size() < 50, qPrintable(QString::number(requests.size())));
+}
+
+void TestRuntime::signalsAfterTheEndAreIgnored() {
+    // Once the game is on its way out, a late signal may not end it before its lock is released:
+    // the three signals are ignored from then on, not back at their default (the end).
+    { const QuitSignals quit; }
+    for (int number : {SIGTERM, SIGINT, SIGHUP}) {
+        const pid_t child = fork();
+        if (child == 0) {
+            raise(number);
+            _exit(0);
+        }
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0, strsignal(number));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestRuntime)
