@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "runtime/Picture.h"
 
+#include "runtime/Log.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -11,21 +13,34 @@
 
 namespace vuklan {
 
+namespace {
+// The windows go on without a picture; the log says why, once.
+QImage noPicture(const QString& path, const char* why) {
+    static bool logged = false;
+    if (!logged)
+        qCInfo(lcGame, "no background picture: %s %s", qUtf8Printable(path), why);
+    logged = true;
+    return {};
+}
+} // namespace
+
 QImage loadPicture(const QString& path) {
     // Only a regular file is a picture: a FIFO in its place would hold the open, and with it the
     // start, until something writes to it. The open never waits, and what it opened is checked.
     const QByteArray name = QFile::encodeName(path);
     struct stat info = {};
-    if (::stat(name.constData(), &info) != 0 || !S_ISREG(info.st_mode))
-        return {};
+    if (::stat(name.constData(), &info) != 0)
+        return noPicture(path, "is missing");
+    if (!S_ISREG(info.st_mode))
+        return noPicture(path, "is not a regular file");
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
-        return {};
+        return noPicture(path, "does not open");
     QFile file;
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
         !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        return {};
+        return noPicture(path, "is not a regular file");
     }
     // The format comes from the name ("fonvuk.jpg"), which loads that one image plugin alone;
     // only when that fails is the content shown to every plugin there is.
@@ -38,12 +53,12 @@ QImage loadPicture(const QString& path) {
         // A background never needs more than a screenful; refuse absurd sizes before decoding.
         const QSize size = reader.size();
         if (size.isValid() && qint64(size.width()) * size.height() > 64LL * 1024 * 1024)
-            return {};
+            return noPicture(path, "is too large");
         QImage image = reader.read();
         if (!image.isNull())
             return image;
     }
-    return {};
+    return noPicture(path, "is no picture the game can read");
 }
 
 } // namespace vuklan
