@@ -37,7 +37,7 @@ void MainForm::NewGame() {
     setLabel7Caption(numberToText(CountClosed()));
     DealPiece();
     Tecdet();
-    state.setCaption(Control::Label5, 0, numberToText(kSkipsPerGame));
+    state.setCaption(Control::Label5, 0, kSkipsPerGame);
 }
 
 void MainForm::Label3_Click() {

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/MainFormState.h"
 
-#include "runtime/Conversions.h"
 #include "runtime/SetIfChanged.h"
 #include "runtime/Texts.h"
 
@@ -43,7 +42,7 @@ MainFormState::MainFormState() : combo1Text(texts::LevelVeryEasy) {
         noteColor(square);
     mutableLabel(Control::Label3, 0).caption = texts::Skip;
     LabelState& skipsLeft = mutableLabel(Control::Label5, 0);
-    skipsLeft.caption = numberToText(kSkipsPerGame);
+    skipsLeft.caption = kSkipsPerGame;
     skipsLeft.fore = colors::Blue;
     mutableLabel(Control::Label7, 0).caption = QStringLiteral("100");
     LabelState& giveUp = mutableLabel(Control::Label9, 0);

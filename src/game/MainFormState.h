@@ -37,8 +37,9 @@ public:
 inline constexpr int kSquares = 100;
 inline constexpr int kPreviewCells = 16;
 inline constexpr int kMenuLabels = 4;
-// The skips a game allows, which the skips-left counter shows at every start.
-inline constexpr int kSkipsPerGame = 3;
+// The skips a game allows, as the skips-left counter shows them at every start. Written as the
+// caption it is: a number turned into text at start would page in the conversion's tables.
+inline const QString kSkipsPerGame = QStringLiteral("3");
 // Every label but the squares, the elements of a control array side by side.
 inline constexpr int kLabels = kPreviewCells + 1 + 1 + 1 + kMenuLabels + 1;
 
