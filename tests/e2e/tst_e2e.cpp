@@ -931,6 +931,9 @@ void TestEndToEnd::entrySurvivesAKill() {
     giveUpAs(QStringLiteral("Ёж"));
     if (QTest::currentTestFailed())
         return;
+    // The box is gone a moment before the game writes: once the name is in the file, with the
+    // records window still open, a kill can take nothing away.
+    QVERIFY(waitFor([&] { return recordsBytes().startsWith("\xA8\xE6\r\n"); }));
     QVERIFY(findWindow(QStringLiteral("^Лучшие результаты$"))); // still open
     ::kill(pid_t(game_.processId()), SIGKILL);
     QVERIFY(game_.waitForFinished(5000));
