@@ -6,24 +6,18 @@
 
 namespace vuklan {
 
-void MainForm::Label1_MouseMove(std::int16_t index) {
-    // The pass paints every square white and then the piece blue where it fits. Nothing can see
-    // the field in between, so it first works out which squares end up blue and then paints the
-    // field once: only squares whose colour really changes are touched, at every pointer move.
-    const auto offsets = pieceInfo(state.PieceKind).fieldOffsets();
-    std::array<int, 5> squares{};
+std::size_t MainForm::placeAt(PieceKindValue kind, int index, std::array<int, 5>& squares) const {
+    const auto offsets = pieceInfo(kind).fieldOffsets();
     std::size_t marked = offsets.size();
     for (std::size_t n = 0; n < offsets.size(); ++n) {
         const int square = index + offsets[n];
-        if (square < 0 || square >= kSquares) {
-            marked = 0; // no such square: nothing is marked
-            break;
-        }
+        if (square < 0 || square >= kSquares)
+            return 0; // no such square: nothing is marked
         squares[n] = square;
     }
     for (std::size_t n = 0; n < marked; ++n)
         if (!state.squareClosed(squares[n]))
-            marked = 0;
+            return 0;
 
     // A piece that runs over the right or left edge goes on in the next or previous row, and then
     // always marks the last square of a row together with the first of the next. Clear it.
@@ -34,7 +28,15 @@ void MainForm::Label1_MouseMove(std::int16_t index) {
             if (squares[m] == squares[n] + 1)
                 marked = 0;
     }
+    return marked;
+}
 
+void MainForm::Label1_MouseMove(std::int16_t index) {
+    // The pass paints every square white and then the piece blue where it fits. Nothing can see
+    // the field in between, so it first works out which squares end up blue and then paints the
+    // field once: only squares whose colour really changes are touched, at every pointer move.
+    std::array<int, 5> squares{};
+    const std::size_t marked = placeAt(state.PieceKind, index, squares);
     state.markSquares({squares.data(), marked});
 }
 
@@ -63,6 +65,18 @@ int MainForm::CountClosed() const {
         if (state.squareClosed(square))
             ++count;
     return count;
+}
+
+bool MainForm::fitsSomewhere(PieceKindValue kind) const {
+    const PieceKindValue first = kind;
+    std::array<int, 5> squares{};
+    do {
+        for (int square = 0; square < kSquares; ++square)
+            if (state.squareClosed(square) && placeAt(kind, square, squares) > 0)
+                return true;
+        kind = turnedKind(kind);
+    } while (kind != first);
+    return false;
 }
 
 } // namespace vuklan

@@ -38,14 +38,24 @@ void MainForm::NewGame() {
     DealPiece();
     Tecdet();
     state.setCaption(Control::Label5, 0, kSkipsPerGame);
+    pointerMarks_ = false;
+    if (announcing())
+        announce(texts::NewGameStarted.arg(state.combo1Text, state.label(Control::Label7).caption,
+                                           dealtPieceWords()));
 }
 
 void MainForm::Label3_Click() {
-    if (!(captionNumber(Control::Label5) > 0))
+    if (!(captionNumber(Control::Label5) > 0)) {
+        if (announcing())
+            announce(texts::NoSkipsLeft);
         return;
+    }
     state.setCaption(Control::Label5, 0, numberToText(captionNumber(Control::Label5) - 1));
     DealPiece();
     Tecdet();
+    pointerMarks_ = false;
+    if (announcing())
+        announce(texts::PieceSkipped.arg(state.label(Control::Label5).caption, dealtPieceWords()));
 }
 
 void MainForm::Label7_Change() {

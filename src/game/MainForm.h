@@ -6,8 +6,11 @@
 
 #include "game/MainFormState.h"
 
+#include <array>
+
 namespace vuklan {
 
+class Announcer;
 class Dialogs;
 class RandomSource;
 
@@ -38,6 +41,9 @@ public:
 
     MainFormState state;
 
+    // Where a screen reader hears what each action did (none: nobody listens).
+    void setAnnouncer(Announcer* announcer) { announcer_ = announcer; }
+
     // The current piece.
     void DealPiece();
     void Tecdet();
@@ -46,6 +52,20 @@ public:
     void Label1_MouseMove(std::int16_t index);
     void Label1_MouseDown(std::int16_t button);
     int CountClosed() const;
+
+    // One pointer: the pointer and the keys on the field act as one pointer, and no mix of them
+    // reaches a state that the pointer alone could not. The focus mark stands where the pointer
+    // last marked.
+    // The pointer moves over a closed square: the marking pass, and the focus mark moves there.
+    void pointerMove(std::int16_t square);
+    // A button pressed over a closed square. When something other than the pointer itself changed
+    // the field or the piece since the pointer's last pass, the pass runs there again first.
+    void pointerDown(std::int16_t square, std::int16_t button);
+    // The focus mark moved by a key, or arrived with the focus: the pointer arriving at a square.
+    void markMove(int square);
+    // A key that stands for a button: the pointer after a small move within the marked square,
+    // then the press; after a turn the pass runs again, so the new shape shows at the mark.
+    void keyDown(std::int16_t button);
 
     // The game flow.
     void NewGame();
@@ -67,15 +87,37 @@ public:
     // The remaining counter; a new text raises its Change event before this returns.
     void setLabel7Caption(const QString& caption);
 
+    // Whether the piece of this kind has a place on the field, in any of its turns.
+    bool fitsSomewhere(PieceKindValue kind) const;
+
 private:
+    // The squares a piece of this kind pointed at this square covers, when it fits there; how
+    // many of them (0: it does not fit).
+    std::size_t placeAt(PieceKindValue kind, int index, std::array<int, 5>& squares) const;
     void openRandomSquares(int draws);
     // A counter's caption read as a number.
     double captionNumber(Control counter) const;
     void paintMenu(int highlighted);
 
+    // A press of a button on the field, and what the screen reader hears of it.
+    void press(std::int16_t button);
+
+    // What the screen reader hears.
+    bool announcing() const;
+    void announce(const QString& text);
+    // The current piece in words: its size and its rows.
+    QString pieceWords() const;
+    // The same for a piece just dealt, and whether it has a place left.
+    QString dealtPieceWords() const;
+    void announcePlacement(int opened);
+
     RandomSource& random_;
     Dialogs& dialogs_;
     MainFormWindows* windows_;
+    Announcer* announcer_ = nullptr;
+    // Whether the marks are the pointer's own: nothing but the pointer has changed the field or
+    // the piece since its last marking pass.
+    bool pointerMarks_ = false;
 };
 
 } // namespace vuklan

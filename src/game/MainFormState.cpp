@@ -97,6 +97,15 @@ bool MainFormState::setForeColor(Control control, int index, VbColor color) {
     return setLabel(control, index, &LabelState::fore, color);
 }
 
+void MainFormState::setFocusMark(int square) {
+    if (square == focusMark_)
+        return;
+    const int from = focusMark_;
+    focusMark_ = square;
+    if (observer_)
+        observer_->focusMarkMoved(from);
+}
+
 bool MainFormState::setCaption(Control control, int index, const QString& caption) {
     return setLabel(control, index, &LabelState::caption, caption);
 }

@@ -32,6 +32,8 @@ public:
     virtual ~StateObserver() = default;
     virtual void squareChanged(int square) = 0;
     virtual void labelChanged(Control control, int index) = 0;
+    // The keyboard's focus mark on the field left this square for the one in focusMark().
+    virtual void focusMarkMoved(int from) { (void)from; }
 };
 
 inline constexpr int kSquares = 100;
@@ -75,6 +77,11 @@ public:
     // leaves. The observer hears only of the squares whose colour changed.
     void markSquares(std::span<const int> marked);
 
+    // The square of the field where the keyboard's focus mark stands: where the pointer last
+    // marked, or where the keys moved it. It changes nothing the game's rules read.
+    int focusMark() const { return focusMark_; }
+    void setFocusMark(int square);
+
     // The kind of the current piece.
     PieceKindValue PieceKind = 0;
 
@@ -108,6 +115,7 @@ private:
     // The squares whose colour is not white, as bits: a pass need not look at the others.
     std::array<std::uint64_t, 2> notWhite_{};
     std::array<LabelState, kLabels> labels_;
+    int focusMark_ = 0;
     StateObserver* observer_ = nullptr;
 };
 

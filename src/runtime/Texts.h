@@ -59,6 +59,31 @@ inline const QString PreviewEmpty = QStringLiteral("пусто");
 // The counters, %1 their value.
 inline const QString RemainingName = QStringLiteral("Осталось открыть: %1");
 inline const QString SkipsLeftName = QStringLiteral("Осталось замен: %1");
+// What a screen reader hears after an action; the window shows none of it.
+// A piece: its size, then each row of the preview that it covers, by the row's cells.
+inline const QString PieceSizes[] = {QStringLiteral("1 квадрат"), QStringLiteral("2 квадрата"),
+                                     QStringLiteral("3 квадрата"), QStringLiteral("4 квадрата"),
+                                     QStringLiteral("5 квадратов")};
+inline const QString PieceRowOne = QStringLiteral("ряд %1: клетка %2");
+inline const QString PieceRowMany = QStringLiteral("ряд %1: клетки %2");
+// %1 squares opened, %2 how many remain, %3 the next piece.
+inline const QString PiecePlaced =
+    QStringLiteral("Открыто квадратов: %1. Осталось открыть: %2. Следующая деталь: %3");
+inline const QString NothingPlaced = QStringLiteral("Здесь деталь не помещается.");
+inline const QString SquareAlreadyOpen = QStringLiteral("Квадрат уже открыт.");
+inline const QString PieceTurned = QStringLiteral("Поворот: %1.");
+inline const QString FitsHere = QStringLiteral("Здесь помещается.");
+inline const QString DoesNotFitHere = QStringLiteral("Здесь не помещается.");
+// %1 skips left, %2 the new piece.
+inline const QString PieceSkipped =
+    QStringLiteral("Деталь заменена. Осталось замен: %1. Новая деталь: %2");
+inline const QString NoSkipsLeft = QStringLiteral("Замен не осталось.");
+// %1 the level as the difficulty box reads, %2 how many squares are closed, %3 the piece.
+inline const QString NewGameStarted =
+    QStringLiteral("Новая игра, уровень «%1». Осталось открыть: %2. Деталь: %3");
+inline const QString FitsNowhere =
+    QStringLiteral("Этой детали нет места на поле ни в одном повороте.");
+
 // The records table's columns, and a cell with no text.
 inline const QString NameColumn = QStringLiteral("Имя");
 inline const QString ScoreColumn = QStringLiteral("Результат");

@@ -35,6 +35,7 @@ class TestRandomPlay : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void rules();
+    void pointerAndKeysMixed();
 };
 
 void TestRandomPlay::rules() {
@@ -171,6 +172,128 @@ void TestRandomPlay::rules() {
     qInfo("%d events: %d placements, %d new games, %d entries, %d fully opened fields", kEvents,
           placements, newGames, entries, fullFields);
     QVERIFY(placements > 1000 && newGames > 1000 && entries > 50);
+}
+
+void TestRandomPlay::pointerAndKeysMixed() {
+    // The pointer and the keys in any mix, as one pointer: no deal but a skip's or a new game's
+    // without squares opened, and a press opens only a piece shown at the pressed square: at the
+    // mark for a key, under the pointer for a button.
+    EngineRandom events = seededRandom(16);
+    ScriptedRandom game({}, 160);
+    game.keepLog = false;
+    ScriptedDialogs dialogs;
+    MainForm form(game, dialogs);
+    MainFormState& state = form.state;
+    form.DealPiece();
+    form.Tecdet();
+    auto pick = [&](int n) { return int(events.rtcRandomNext() * n); };
+    auto closedNow = [&](int square) { return state.squareClosed(square); };
+    int pointed = -1; // the closed square under the pointer, if any
+    int placements = 0, keyPlacements = 0, emptyDeals = 0, awayFromPress = 0, presses = 0;
+
+    const int kEvents = 240000;
+    for (int n = 0; n < kEvents; ++n) {
+        const Snapshot before(state);
+        const int reseeds = game.reseeds();
+        const PieceKindValue kindBefore = state.PieceKind;
+        const int event = pick(100);
+        int pressedAt = -1;
+        bool byKey = false;
+        bool deals = false; // a skip or a new game, which deal without a placement
+        QString what;
+        if (event < 40) {
+            const int square = pick(kSquares);
+            if (state.squareClosed(square)) {
+                form.pointerMove(std::int16_t(square));
+                pointed = square;
+            } else {
+                form.Form_MouseMove();
+                pointed = -1;
+            }
+            what = QStringLiteral("pointer move");
+        } else if (event < 55) {
+            // A button reaches the field only over a closed square.
+            if (pointed >= 0 && state.squareClosed(pointed)) {
+                const auto button = event < 50 ? mouse_button::Left : mouse_button::Right;
+                form.pointerDown(std::int16_t(pointed), button);
+                pressedAt = button == mouse_button::Left ? pointed : -1;
+            }
+            what = QStringLiteral("button");
+        } else if (event < 75) {
+            const int mark = state.focusMark();
+            const int step[] = {-1, 1, -10, 10};
+            const int to = mark + step[pick(4)];
+            // Arrows stop at the edges of the field.
+            if (to >= 0 && to < kSquares && (to / 10 == mark / 10 || to % 10 == mark % 10))
+                form.markMove(to);
+            what = QStringLiteral("arrow");
+        } else if (event < 92) {
+            const auto button = event < 86 ? mouse_button::Left : mouse_button::Right;
+            const int mark = state.focusMark();
+            form.keyDown(button);
+            byKey = true;
+            pressedAt = button == mouse_button::Left ? mark : -1;
+            what = QStringLiteral("key");
+            if (button == mouse_button::Right && state.squareClosed(mark)) {
+                // After a turn by key the new shape shows at the mark.
+                QList<int> marked;
+                for (int i = 0; i < kSquares; ++i)
+                    if (state.squareColor(i) == colors::Blue)
+                        marked << i;
+                QCOMPARE(marked, fittingSquares(state.PieceKind, mark, closedNow));
+            }
+        } else if (event < 97) {
+            form.Label3_Click();
+            deals = true;
+            what = QStringLiteral("skip");
+        } else {
+            state.combo1Text = kLevelTexts[pick(int(kLevelTexts.size()))];
+            form.NewGame();
+            deals = true;
+            what = QStringLiteral("new game");
+        }
+        if (what == QLatin1String("pointer move") && pointed >= 0)
+            QCOMPARE(state.focusMark(), pointed);
+
+        QList<int> opened;
+        if (what != QLatin1String("new game"))
+            for (int i = 0; i < kSquares; ++i)
+                if (before.closed[std::size_t(i)] && !state.squareClosed(i))
+                    opened << i;
+        const bool dealt = game.reseeds() > reseeds;
+        if (dealt && !deals && opened.isEmpty())
+            ++emptyDeals;
+        if (!opened.isEmpty()) {
+            ++placements;
+            keyPlacements += byKey;
+            // A piece that lay at the pressed square on the field before the press: for a key
+            // the current one; for a button the current one or, after the pointer's own turns,
+            // one of the same piece before them.
+            auto closedBefore = [&](int square) { return before.closed[std::size_t(square)]; };
+            bool shown = false;
+            PieceKindValue kind = kindBefore;
+            do {
+                shown = shown ||
+                        (pressedAt >= 0 && opened == fittingSquares(kind, pressedAt, closedBefore));
+                kind = turnedKind(kind);
+            } while (!byKey && kind != kindBefore);
+            awayFromPress += !shown;
+        }
+        presses += pressedAt >= 0;
+        QCOMPARE(state.label(Control::Label7).caption, numberToText(form.CountClosed()));
+        if (emptyDeals || awayFromPress) {
+            qWarning("after event %d (%s)", n, qPrintable(what));
+            break;
+        }
+        if (QTest::currentTestFailed())
+            return;
+    }
+    qInfo("%d events: %d left presses, %d placements (%d by key), %d deals with nothing opened, "
+          "%d placements away from the pressed square",
+          kEvents, presses, placements, keyPlacements, emptyDeals, awayFromPress);
+    QCOMPARE(emptyDeals, 0);
+    QCOMPARE(awayFromPress, 0);
+    QVERIFY(placements > 5000 && keyPlacements > 1000);
 }
 
 QTEST_GUILESS_MAIN(TestRandomPlay)

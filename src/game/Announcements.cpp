@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "game/MainForm.h"
+#include "runtime/Announcer.h"
+#include "runtime/Texts.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace vuklan {
+
+// A screen reader hears after each action what the window shows of it: the squares opened, the
+// counters, the next piece in words, and when that piece has no place left. The window shows
+// nothing new.
+
+bool MainForm::announcing() const {
+    return announcer_ && announcer_->listening();
+}
+
+void MainForm::announce(const QString& text) {
+    announcer_->announce(text);
+}
+
+QString MainForm::pieceWords() const {
+    // Its size, then its rows as the preview shows them, each by the preview's cells it covers.
+    const auto cells = pieceInfo(state.PieceKind).preview();
+    QStringList rows;
+    for (int row = 0; row < 4; ++row) {
+        QStringList columns;
+        for (int column = 0; column < 4; ++column)
+            if (std::find(cells.begin(), cells.end(), row * 4 + column) != cells.end())
+                columns << QString::number(column + 1);
+        if (!columns.isEmpty())
+            rows << (columns.size() == 1 ? texts::PieceRowOne : texts::PieceRowMany)
+                        .arg(row + 1)
+                        .arg(columns.join(QStringLiteral(", ")));
+    }
+    return texts::PieceSizes[cells.size() - 1] + QStringLiteral("; ") +
+           rows.join(QStringLiteral("; "));
+}
+
+QString MainForm::dealtPieceWords() const {
+    QString words = pieceWords() + u'.';
+    if (CountClosed() > 0 && !fitsSomewhere(state.PieceKind))
+        words += u' ' + texts::FitsNowhere;
+    return words;
+}
+
+void MainForm::announcePlacement(int opened) {
+    if (opened <= 0) {
+        announce(texts::NothingPlaced);
+        return;
+    }
+    announce(texts::PiecePlaced.arg(opened).arg(state.label(Control::Label7).caption,
+                                                dealtPieceWords()));
+}
+
+} // namespace vuklan
