@@ -79,7 +79,7 @@ public:
 
     // The square of the field where the keyboard's focus mark stands: where the pointer last
     // marked, or where the keys moved it. It changes nothing the game's rules read.
-    int focusMark() const { return focusMark_; }
+    const int& focusMark() const { return focusMark_; }
     void setFocusMark(int square);
 
     // The kind of the current piece.

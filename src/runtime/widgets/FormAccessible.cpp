@@ -4,6 +4,7 @@
 #include "runtime/widgets/FormGrid.h"
 #include "runtime/widgets/FormLabel.h"
 #include "runtime/widgets/FormWindow.h"
+#include "runtime/widgets/ScreenReaderAnnouncer.h"
 
 #include <QAccessibleWidget>
 
@@ -55,6 +56,12 @@ public:
     // A button's one action is its press.
     QStringList actionNames() const override {
         return role() == QAccessible::Button ? QStringList{pressAction()} : QStringList{};
+    }
+    QStringList keyBindingsForAction(const QString& action) const override {
+        if (role() == QAccessible::Button && action == pressAction() &&
+            !label()->accessibleKeyBinding().isEmpty())
+            return {label()->accessibleKeyBinding()};
+        return {};
     }
     void doAction(const QString& action) override {
         // The Click runs once the request is answered, as a button's animated click does: its
@@ -125,6 +132,16 @@ public:
     void modelChange(QAccessibleTableModelChangeEvent*) override {}
 };
 
+// A notice for the screen reader: a notification whose name is its text.
+class NoticeInterface final : public QAccessibleWidget {
+public:
+    explicit NoticeInterface(NoticeWidget* notice)
+        : QAccessibleWidget(notice, QAccessible::Notification) {}
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name ? static_cast<NoticeWidget*>(widget())->text() : QString();
+    }
+};
+
 // A window: its controls, a grid's cells only within their grid.
 class WindowInterface final : public QAccessibleWidget {
 public:
@@ -159,6 +176,8 @@ QAccessibleInterface* formInterface(const QString&, QObject* object) {
         return new LabelInterface(label);
     if (auto* grid = qobject_cast<FormGrid*>(object))
         return new GridInterface(grid);
+    if (auto* notice = qobject_cast<NoticeWidget*>(object))
+        return new NoticeInterface(notice);
     if (auto* window = qobject_cast<FormWindow*>(object))
         return new WindowInterface(window);
     return nullptr;

@@ -33,40 +33,56 @@ FormGrid::FormGrid(QWidget* parent, std::vector<FormLabel*> cells, int columns)
 void FormGrid::paintEvent(QPaintEvent*) {
     // The cells draw the mark themselves; the grid draws it only where the cell is hidden (an
     // open square), over the window's background.
-    if (!hasFocus() || cells_[std::size_t(mark_)]->isVisible())
+    FormLabel* marked = cells_[std::size_t(markedCell())];
+    if (!hasFocus() || marked->isVisible())
         return;
     QPainter painter(this);
-    FormLabel::paintFocusMark(painter, cells_[std::size_t(mark_)]->geometry().translated(-pos()));
+    FormLabel::paintFocusMark(painter, marked->geometry().translated(-pos()));
 }
 
 QString FormGrid::cellName(int cell) const {
     return cellText ? cellText(cell) : cells_[std::size_t(cell)]->caption();
 }
 
-void FormGrid::showMark(bool shown) {
-    FormLabel* cell = cells_[std::size_t(mark_)];
-    cell->setFocusMark(shown);
-    update(cell->geometry().translated(-pos()));
+void FormGrid::showMarkAt(int cell, bool shown) {
+    FormLabel* label = cells_[std::size_t(cell)];
+    label->setFocusMark(shown);
+    if (!label->isVisible())
+        update(label->geometry().translated(-pos()));
+}
+
+void FormGrid::notifyMarkFocus() {
     // A screen reader follows the mark from cell to cell.
-    if (shown && QAccessible::isActive()) {
-        QAccessibleEvent event(cell, QAccessible::Focus);
+    if (hasFocus() && QAccessible::isActive()) {
+        QAccessibleEvent event(cells_[std::size_t(markedCell())], QAccessible::Focus);
         QAccessible::updateAccessibility(&event);
     }
 }
 
-void FormGrid::moveMark(int cell) {
-    showMark(false);
-    mark_ = cell;
-    showMark(true);
+void FormGrid::markMoved(int from) {
+    if (from == markedCell())
+        return;
+    showMarkAt(from, false);
+    showMarkAt(markedCell(), hasFocus());
+    notifyMarkFocus();
+}
+
+void FormGrid::requestMark(int cell) {
+    if (!markSource_) {
+        const int from = mark_;
+        mark_ = cell;
+        markMoved(from);
+    }
     if (onMarkMoved)
-        onMarkMoved(mark_);
+        onMarkMoved(cell);
 }
 
 void FormGrid::keyPressEvent(QKeyEvent* event) {
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     const bool shiftF10 = event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier;
-    int row = mark_ / columns_;
-    int column = mark_ % columns_;
+    const int mark = markedCell();
+    int row = mark / columns_;
+    int column = mark % columns_;
     std::optional<Qt::MouseButton> button;
     switch (plain ? event->key() : shiftF10 ? int(Qt::Key_Menu) : 0) {
     case Qt::Key_Left: // at an edge the mark stays
@@ -99,8 +115,8 @@ void FormGrid::keyPressEvent(QKeyEvent* event) {
     if (button) {
         if (onKeyPress)
             onKeyPress(*button);
-    } else if (row * columns_ + column != mark_) {
-        moveMark(row * columns_ + column);
+    } else if (row * columns_ + column != mark) {
+        requestMark(row * columns_ + column);
     }
 }
 
@@ -109,17 +125,20 @@ void FormGrid::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void FormGrid::focusInEvent(QFocusEvent* event) {
-    showMark(true);
+    showMarkAt(markedCell(), true);
     // Arriving by the keyboard is the pointer arriving at the marked cell.
     if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) {
         if (onMarkMoved)
-            onMarkMoved(mark_);
+            onMarkMoved(markedCell());
     }
     QWidget::focusInEvent(event);
+    // Qt tells assistive technology of the grid's focus after this event; the cell's focus must
+    // come after it, or a screen reader stays on the grid and never says the cell.
+    QMetaObject::invokeMethod(this, &FormGrid::notifyMarkFocus, Qt::QueuedConnection);
 }
 
 void FormGrid::focusOutEvent(QFocusEvent* event) {
-    showMark(false);
+    showMarkAt(markedCell(), false);
     QWidget::focusOutEvent(event);
 }
 

@@ -25,9 +25,14 @@ public:
     int rows() const { return int(cells_.size()) / columns_; }
     int columns() const { return columns_; }
     FormLabel* cell(int index) const { return cells_[std::size_t(index)]; }
-    int markedCell() const { return mark_; }
+    int markedCell() const { return markSource_ ? *markSource_ : mark_; }
+    // Where the mark stands when another keeps it (the game, which moves it with the pointer
+    // too): the grid only shows it there, and an arrow key asks onMarkMoved to move it.
+    void setMarkSource(const int* mark) { markSource_ = mark; }
+    // The kept mark has left this cell: show it where it stands now.
+    void markMoved(int from);
 
-    // The focus mark has reached a cell, by an arrow key or by the focus arriving.
+    // An arrow key moves the focus mark to a cell, or the focus arrives by the keyboard.
     std::function<void(int cell)> onMarkMoved;
     // Space or Return (the left button), the context-menu key, Shift+F10 or R (the right one).
     std::function<void(Qt::MouseButton button)> onKeyPress;
@@ -45,12 +50,15 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    void showMark(bool shown);
-    void moveMark(int cell);
+    void showMarkAt(int cell, bool shown);
+    void requestMark(int cell);
+    // Tells assistive technology that the marked cell has the focus.
+    void notifyMarkFocus();
 
     std::vector<FormLabel*> cells_;
     int columns_;
     int mark_ = 0;
+    const int* markSource_ = nullptr;
 };
 
 } // namespace vuklan

@@ -49,6 +49,9 @@ public:
     void setAccessibleRole(QAccessible::Role role) { accessibleRole_ = role; }
     QAccessible::Role accessibleRole() const { return accessibleRole_; }
     void setAccessibleNameFormat(const QString& format) { accessibleNameFormat_ = format; }
+    // The key that runs a button's Click from anywhere in its window, as a screen reader says it.
+    void setAccessibleKeyBinding(const QString& keys) { accessibleKeyBinding_ = keys; }
+    const QString& accessibleKeyBinding() const { return accessibleKeyBinding_; }
     QString accessibleText() const;
     FormGrid* grid() const { return grid_; }
     int cellIndex() const { return cellIndex_; }
@@ -68,6 +71,11 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // A label that takes the focus (a button in the tab order) is pressed by Space and Return,
+    // and carries the focus mark meanwhile.
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     LabelState fixed_; // a fixed label's own properties, which state_ then views
@@ -77,6 +85,7 @@ private:
     bool focusMark_ = false;
     QAccessible::Role accessibleRole_ = QAccessible::StaticText;
     QString accessibleNameFormat_;
+    QString accessibleKeyBinding_;
     FormGrid* grid_ = nullptr;
     int cellIndex_ = -1;
 };

@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "runtime/widgets/ScreenReaderAnnouncer.h"
+
+#include "runtime/widgets/FormAccessible.h"
+
+#include <QAccessible>
+
+namespace vuklan {
+
+NoticeWidget::NoticeWidget(QWidget* window) : QWidget(window) {
+    installFormAccessibility();
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    setGeometry(0, 0, 1, 1); // a place of its own; it paints nothing there
+    hide();
+}
+
+void NoticeWidget::showText(const QString& text) {
+    hide();
+    text_ = text;
+    show();
+}
+
+ScreenReaderAnnouncer::ScreenReaderAnnouncer(QWidget* window) {
+    for (NoticeWidget*& notice : notices_)
+        notice = new NoticeWidget(window);
+}
+
+bool ScreenReaderAnnouncer::listening() const {
+    return QAccessible::isActive();
+}
+
+void ScreenReaderAnnouncer::announce(const QString& text) {
+    notices_[next_]->showText(text);
+    next_ = (next_ + 1) % notices_.size();
+}
+
+} // namespace vuklan
