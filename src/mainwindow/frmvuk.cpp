@@ -11,6 +11,7 @@
 #include "runtime/widgets/FormComboBox.h"
 #include "runtime/widgets/FormGrid.h"
 #include "runtime/widgets/FormLabel.h"
+#include "runtime/widgets/ScreenReaderAnnouncer.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -29,6 +30,9 @@ namespace vuklan {
 
 namespace {
 constexpr Qt::Alignment kCaptionAlignment = Qt::AlignHCenter | Qt::AlignTop;
+// "П" and "С", the letters a Russian layout puts on the keys of G and C.
+constexpr int kCyrillicPe = 0x041F;
+constexpr int kCyrillicEs = 0x0421;
 
 std::int16_t buttonNumber(Qt::MouseButton button) {
     switch (button) {
@@ -148,9 +152,9 @@ FormLabel* frmvuk::makeLabel(const ControlSpec& design) {
 void frmvuk::connectPointer() {
     for (int i = 0; i < kSquares; ++i) {
         const auto index = std::int16_t(i);
-        square(i)->onMouseMove = [this, index] { form_.Label1_MouseMove(index); };
-        square(i)->onMouseDown = [this](Qt::MouseButton button) {
-            form_.Label1_MouseDown(buttonNumber(button));
+        square(i)->onMouseMove = [this, index] { form_.pointerMove(index); };
+        square(i)->onMouseDown = [this, index](Qt::MouseButton button) {
+            form_.pointerDown(index, buttonNumber(button));
         };
     }
     label(Control::Label3)->onMouseMove = [this] { form_.Label3_MouseMove(); };
@@ -169,28 +173,26 @@ void frmvuk::connectPointer() {
 }
 
 void frmvuk::connectFieldKeys() {
-    // The focus mark arriving at a square is the pointer arriving there, and a key that stands
-    // for a button is a press of it there. Over an open square the pointer reaches the window,
-    // and so does the keyboard.
+    // The keys and the pointer move one pointer: the focus mark stands where the game keeps it,
+    // which is where the pointer last marked or the keys moved it.
     field_->setFocusPolicy(Qt::TabFocus);
-    field_->onMarkMoved = [this](int square) {
-        if (form_.state.squareClosed(square))
-            form_.Label1_MouseMove(std::int16_t(square));
-        else
-            form_.Form_MouseMove();
-    };
-    field_->onKeyPress = [this](Qt::MouseButton button) {
-        if (form_.state.squareClosed(field_->markedCell()))
-            form_.Label1_MouseDown(buttonNumber(button));
-    };
+    field_->setMarkSource(&form_.state.focusMark());
+    field_->onMarkMoved = [this](int square) { form_.markMove(square); };
+    field_->onKeyPress = [this](Qt::MouseButton button) { form_.keyDown(buttonNumber(button)); };
 }
 
 void frmvuk::orderFocus() {
-    // The credits box comes first in the tab order and holds the focus at start; the field comes
-    // after the designed controls.
+    // The credits box comes first in the tab order and holds the focus at start; the field, the
+    // skip and the give-up come after the designed controls.
+    FormLabel* skip = label(Control::Label3);
+    FormLabel* giveUp = label(Control::Label9);
+    skip->setFocusPolicy(Qt::TabFocus);
+    giveUp->setFocusPolicy(Qt::TabFocus);
     setTabOrder(text2_, combo1_);
     setTabOrder(combo1_, field_);
-    setTabOrder(field_, text2_);
+    setTabOrder(field_, skip);
+    setTabOrder(skip, giveUp);
+    setTabOrder(giveUp, text2_);
     text2_->setFocus();
 }
 
@@ -218,6 +220,9 @@ void frmvuk::describeForScreenReaders() {
     label(Control::Label9)->setAccessibleRole(QAccessible::Button);
     for (int k = 0; k < kMenuLabels; ++k)
         label(Control::Label8, k)->setAccessibleRole(QAccessible::Button);
+    // What each action did, told after it.
+    announcer_ = std::make_unique<ScreenReaderAnnouncer>(this);
+    form_.setAnnouncer(announcer_.get());
 }
 
 void frmvuk::addShortcuts() {
@@ -232,6 +237,21 @@ void frmvuk::addShortcuts() {
         auto* shortcut = new QShortcut(keys, this);
         connect(shortcut, &QShortcut::activated, this,
                 [this, k = index] { form_.Label8_Click(k); });
+        label(Control::Label8, index)
+            ->setAccessibleKeyBinding(keys.toString(QKeySequence::NativeText));
+    }
+    // Skip and give-up by a letter, on the Latin layout and on the Russian one, whose letters on
+    // the same keys are others: П stands on the key of G, С on that of C. They run the labels'
+    // Click, except while a text is typed into the difficulty box.
+    const std::pair<Control, std::array<int, 2>> letters[] = {
+        {Control::Label3, {Qt::Key_G, kCyrillicPe}},
+        {Control::Label9, {Qt::Key_C, kCyrillicEs}},
+    };
+    for (const auto& [control, keys] : letters) {
+        auto* shortcut = new QShortcut(this);
+        shortcut->setKeys({QKeySequence(keys[0]), QKeySequence(keys[1])});
+        connect(shortcut, &QShortcut::activated, label(control), &FormLabel::click);
+        label(control)->setAccessibleKeyBinding(QKeySequence(keys[1]).toString());
     }
 }
 
@@ -308,6 +328,10 @@ void frmvuk::squareChanged(int square) {
 
 void frmvuk::labelChanged(Control control, int index) {
     label(control, index)->sync();
+}
+
+void frmvuk::focusMarkMoved(int from) {
+    field_->markMoved(from);
 }
 
 void frmvuk::showRecordsWindow() {

@@ -8,6 +8,7 @@
 #include "runtime/widgets/FormWindow.h"
 
 #include <array>
+#include <memory>
 
 class QComboBox;
 class QTextEdit;
@@ -20,6 +21,7 @@ class FormGrid;
 class FormLabel;
 
 class RandomSource;
+class ScreenReaderAnnouncer;
 
 class frmvuk final : private FormOwner<MainForm>,
                      public FormWindow,
@@ -49,6 +51,7 @@ protected:
 private:
     void squareChanged(int square) override;
     void labelChanged(Control control, int index) override;
+    void focusMarkMoved(int from) override;
     void showRecordsWindow() override;
     void enterResultOf(const QString& remainingCaption) override;
     void Unload() override;
@@ -73,6 +76,7 @@ private:
     FormGrid* field_ = nullptr;
     FormGrid* previewGrid_ = nullptr;
     QTextEdit* text2_ = nullptr;
+    std::unique_ptr<ScreenReaderAnnouncer> announcer_;
 };
 
 } // namespace vuklan

@@ -159,10 +159,10 @@ void TestKeyboard::keyboardPlay() {
     QVERIFY(frameDots(13).first == 0); // only where the mark is
     QCOMPARE(state().squareColor(12), colors::Blue);
 
-    // R turns, as a right press; the marks stay until the next move.
+    // R turns, as a right press after a small move, and the turned piece shows at the mark.
     key(Qt::Key_R);
     QCOMPARE(int(state().PieceKind), 9);
-    QCOMPARE(marked(), (QList<int>{12, 13, 14, 15}));
+    QCOMPARE(marked(), (QList<int>{12, 22, 32, 42}));
     key(Qt::Key_Left);
     QCOMPARE(marked(), (QList<int>{11, 21, 31, 41}));
     // Space places, as a left press.
@@ -191,14 +191,21 @@ void TestKeyboard::keyboardPlay() {
     QCOMPARE(int(state().PieceKind), 9);
     key(Qt::Key_F10, Qt::ShiftModifier);
     QCOMPARE(int(state().PieceKind), 0);
+    // The mark follows the pointer, and a key places where both stand.
     move(at("Label1", 70));
     QCOMPARE(marked(), (QList<int>{70, 71, 72, 73}));
+    QCOMPARE(window_->field()->markedCell(), 70);
     key(Qt::Key_Enter, Qt::KeypadModifier);
     QCOMPARE(window_->form().CountClosed(), 92);
-    // At the edge the mark stays; Tab goes round to the credits box.
-    for (int n = 0; n < 3; ++n)
+    // At the edge the mark stays; Tab goes on to the skip and the give-up, then round to the
+    // credits box.
+    for (int n = 0; n < 10; ++n)
         key(Qt::Key_Up);
-    QCOMPARE(window_->field()->markedCell(), 2);
+    QCOMPARE(window_->field()->markedCell(), 0);
+    key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), window_->label(Control::Label3));
+    key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), window_->label(Control::Label9));
     key(Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), window_->text2());
 }

@@ -28,8 +28,16 @@ FormLabel::FormLabel(QWidget* parent, const LabelState& fixed, const QRect& geom
 }
 
 void FormLabel::sync() {
-    if (isVisible() != *state_.visible)
+    if (isVisible() != *state_.visible) {
         setVisible(*state_.visible);
+        // Hiding tells assistive technology that the label no longer shows. A cell of a grid
+        // still does: an open square stays in the field, where a screen reader reads it as open
+        // among the others of its row.
+        if (grid_ && !*state_.visible && QAccessible::isActive()) {
+            QAccessibleEvent shown(this, QAccessible::ObjectShow);
+            QAccessible::updateAccessibility(&shown);
+        }
+    }
     update();
     // What a screen reader reads of the label may have changed with it.
     if (QAccessible::isActive()) {

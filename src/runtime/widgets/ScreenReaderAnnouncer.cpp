@@ -31,6 +31,10 @@ bool ScreenReaderAnnouncer::listening() const {
 }
 
 void ScreenReaderAnnouncer::announce(const QString& text) {
+    // One notice shows at a time; the others keep their texts for a screen reader still to read.
+    for (NoticeWidget* notice : notices_)
+        if (notice != notices_[next_])
+            notice->hide();
     notices_[next_]->showText(text);
     next_ = (next_ + 1) % notices_.size();
 }
