@@ -9,11 +9,14 @@
 #include "runtime/Twips.h"
 #include "runtime/widgets/FormGrid.h"
 #include "runtime/widgets/FormLabel.h"
+#include "runtime/widgets/ScreenReaderAnnouncer.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
+
+#include <utility>
 
 namespace vuklan {
 
@@ -75,6 +78,7 @@ frmbre::frmbre(Dialogs& dialogs) : FormOwner(dialogs) {
     command1_->setDefault(false);
     connect(command1_, &QPushButton::clicked, this, &QWidget::close);
     command1_->setFocus();
+    announcer_ = std::make_unique<ScreenReaderAnnouncer>(this);
     form_.state.setObserver(this);
 
     // The Load event.
@@ -98,6 +102,27 @@ frmbre* frmbre::loaded() {
 
 void frmbre::cellChanged(RecordsCell cell, int row) {
     (cell == RecordsCell::Label1 ? label1_ : label2_)[std::size_t(row)]->sync();
+}
+
+void frmbre::announce(const QString& text) {
+    if (!announcer_->listening())
+        return;
+    pendingAnnouncement_ = text;
+    if (isActiveWindow())
+        announcePending();
+}
+
+void frmbre::announcePending() {
+    // Once the events of the window's arrival are out.
+    if (!pendingAnnouncement_.isEmpty())
+        announcer_->announceSoon(std::exchange(pendingAnnouncement_, QString()));
+}
+
+void frmbre::changeEvent(QEvent* event) {
+    // After the window's own focus has been told.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        announcePending();
+    FormWindow::changeEvent(event);
 }
 
 void frmbre::closeEvent(QCloseEvent* event) {
@@ -140,14 +165,21 @@ void GiveUp(Dialogs& dialogs, const QString& remainingCaption) {
     if (!window || !window->form().fileReadable())
         return;
     // The result is on the disk before the name is asked.
-    const std::optional<int> row = window->form().enterResult(textToNumber(remainingCaption));
-    if (!row || !window)
+    const double result = textToNumber(remainingCaption);
+    const std::optional<int> row = window->form().enterResult(result);
+    if (!window)
         return;
+    if (!row) {
+        window->announce(texts::RecordNotEntered.arg(numberToText(result)));
+        return;
+    }
     const QString typed = dialogs.rtcInputBox(texts::NamePrompt);
     // The window may have been closed while the box was open (the program was ended): then the
     // entry is stored already, and the name comes too late.
-    if (window)
+    if (window) {
         window->form().nameGiven(*row, typed);
+        window->announce(texts::RecordEntered.arg(numberToText(result)).arg(*row + 1));
+    }
 }
 
 } // namespace vuklan

@@ -9,6 +9,7 @@
 #include "runtime/widgets/FormWindow.h"
 
 #include <array>
+#include <memory>
 
 class QPushButton;
 
@@ -16,6 +17,7 @@ namespace vuklan {
 
 class Dialogs;
 class FormLabel;
+class ScreenReaderAnnouncer;
 
 class frmbre final : private FormOwner<RecordsForm>, public FormWindow, private RecordsObserver {
 public:
@@ -30,17 +32,24 @@ public:
     RecordsForm& form() { return form_; }
     const RecordsTable& table() const { return form_.state.table(); }
     QPushButton* okButton() const { return command1_; }
+    // Tells a screen reader what the window shows, once the window is the active one (so that
+    // what the reader says of the window's arrival does not cut it off).
+    void announce(const QString& text);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     explicit frmbre(Dialogs& dialogs);
+    void announcePending();
     void cellChanged(RecordsCell cell, int row) override;
 
     std::array<FormLabel*, kRecordRows> label1_{}; // score cells
     std::array<FormLabel*, kRecordRows> label2_{}; // name cells
     QPushButton* command1_ = nullptr;
+    std::unique_ptr<ScreenReaderAnnouncer> announcer_;
+    QString pendingAnnouncement_;
 };
 
 // "Рекорды": opens the window with the table from the file.

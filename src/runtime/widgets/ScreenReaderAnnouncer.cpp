@@ -30,13 +30,22 @@ bool ScreenReaderAnnouncer::listening() const {
     return QAccessible::isActive();
 }
 
-void ScreenReaderAnnouncer::announce(const QString& text) {
+NoticeWidget* ScreenReaderAnnouncer::nextNotice() {
     // One notice shows at a time; the others keep their texts for a screen reader still to read.
+    NoticeWidget* next = notices_[next_];
     for (NoticeWidget* notice : notices_)
-        if (notice != notices_[next_])
+        if (notice != next)
             notice->hide();
-    notices_[next_]->showText(text);
     next_ = (next_ + 1) % notices_.size();
+    return next;
+}
+
+void ScreenReaderAnnouncer::announce(const QString& text) {
+    nextNotice()->showText(text);
+}
+
+void ScreenReaderAnnouncer::announceSoon(const QString& text) {
+    QMetaObject::invokeMethod(nextNotice(), "showText", Qt::QueuedConnection, Q_ARG(QString, text));
 }
 
 } // namespace vuklan

@@ -19,7 +19,7 @@ class NoticeWidget final : public QWidget {
 public:
     explicit NoticeWidget(QWidget* window);
     const QString& text() const { return text_; }
-    void showText(const QString& text);
+    Q_INVOKABLE void showText(const QString& text);
 
 protected:
     void paintEvent(QPaintEvent*) override {}
@@ -34,10 +34,14 @@ public:
 
     bool listening() const override;
     void announce(const QString& text) override;
+    // The same once the events now waiting have been handled.
+    void announceSoon(const QString& text);
 
 private:
     // A screen reader asks for a notice's text only when it comes to the notice's event, maybe
     // after the next text is out: a few notices take turns, so that each keeps its own text.
+    NoticeWidget* nextNotice();
+
     std::array<NoticeWidget*, 3> notices_{};
     std::size_t next_ = 0;
 };
