@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "runtime/widgets/FormComboBox.h"
 
+#include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QWindow>
 
 namespace vuklan {
 
@@ -14,6 +16,26 @@ FormComboBox::FormComboBox(QWidget* parent) : QComboBox(parent) {
     // for a pick of that entry; here a typed text is only ever a text.
     QObject::disconnect(lineEdit(), &QLineEdit::editingFinished, this, nullptr);
     QObject::disconnect(lineEdit(), &QLineEdit::returnPressed, this, nullptr);
+}
+
+void FormComboBox::showPopup() {
+    QComboBox::showPopup();
+    if (QWindow* list = view()->window()->windowHandle(); list && !popupWatched_) {
+        list->installEventFilter(this);
+        popupWatched_ = true;
+    }
+}
+
+bool FormComboBox::eventFilter(QObject* watched, QEvent* event) {
+    // Under a screen reader, Qt 6.4 holds each key until the reader has seen it, and then hands
+    // it to the window it was pressed in. The Return that closes the level message, pressed while
+    // a Return that picked from the list was still held, reaches the closed list and picks again:
+    // a second message. Keys reach the list only while it is open.
+    const QWidget* list = view()->window();
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
+        watched == list->windowHandle() && !list->isVisible())
+        return true;
+    return QComboBox::eventFilter(watched, event);
 }
 
 void FormComboBox::keyPressEvent(QKeyEvent* event) {

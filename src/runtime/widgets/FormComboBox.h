@@ -15,8 +15,14 @@ class FormComboBox final : public QComboBox {
 public:
     explicit FormComboBox(QWidget* parent);
 
+    void showPopup() override;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool popupWatched_ = false;
 };
 
 } // namespace vuklan
