@@ -7,7 +7,7 @@ set -euo pipefail
 declare -A groups=(
   [build]="cmake g++ make pkgconf qt6-base-dev qt6-base-private-dev libwayland-dev wayland-protocols libxcb1-dev"
   [run]="libqt6widgets6 qt6-translations-l10n fonts-liberation qt6-wayland"
-  [test]="xvfb xauth x11-utils x11-xserver-utils xdotool openbox wmctrl desktop-file-utils appstream qt6-gtk-platformtheme lintian groff-base dpkg-dev file dbus-daemon at-spi2-core python3-pyatspi"
+  [test]="xvfb xauth x11-utils x11-xserver-utils xdotool openbox wmctrl desktop-file-utils appstream qt6-gtk-platformtheme lintian groff-base dpkg-dev file dbus-daemon at-spi2-core python3-pyatspi orca speech-dispatcher"
   [wayland]="sway mutter wtype grim dbus-daemon util-linux"
   [package]="dpkg-dev file"
   [fuzz]="clang libclang-rt-14-dev"

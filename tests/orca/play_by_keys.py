@@ -1,0 +1,211 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# play_by_keys.py GAME WORK: a short game by keys alone, under Orca, as a blind player has it.
+# Starts the accessibility bus, speech-dispatcher, Orca and the game; presses keys with xdotool;
+# after each step reads what Orca said (one line per utterance in WORK/spoken.txt) and checks it.
+import os
+import re
+import subprocess
+import sys
+import time
+
+game, work = sys.argv[1], sys.argv[2]
+spoken = os.path.join(work, "spoken.txt")
+folder = os.path.join(work, "game")
+log = open(os.path.join(work, "processes.log"), "w")
+processes = []
+passed = failed = 0
+
+
+def check(what, ok, detail=""):
+    global passed, failed
+    passed += bool(ok)
+    failed += not ok
+    print("ok:" if ok else "FAIL:", what, detail if not ok else "")
+
+
+def start(args, **kwargs):
+    process = subprocess.Popen(args, stdout=log, stderr=subprocess.STDOUT, **kwargs)
+    processes.append(process)
+    return process
+
+
+def heard():
+    try:
+        with open(spoken, encoding="utf-8", errors="replace") as f:
+            return f.read().splitlines()
+    except FileNotFoundError:
+        return []
+
+
+def wait_for(start_line, patterns, seconds=8):
+    """Waits until every pattern is among the lines said since start_line; then until Orca is
+    quiet. Gives those lines."""
+    end = time.time() + seconds
+    while time.time() < end:
+        lines = heard()[start_line:]
+        if all(any(re.search(p, line) for line in lines) for p in patterns):
+            break
+        time.sleep(0.05)
+    # Quiet: nothing new for a moment.
+    count, still = len(heard()), time.time()
+    while time.time() - still < 0.3 and time.time() < end + 2:
+        time.sleep(0.05)
+        if len(heard()) != count:
+            count, still = len(heard()), time.time()
+    return heard()[start_line:]
+
+
+def xdotool(*args):
+    subprocess.run(["xdotool", *args], check=True, stdout=log, stderr=subprocess.STDOUT)
+
+
+def step(name, keys, patterns, seconds=8):
+    """Presses the keys (a "type:" entry types a text), waits for the patterns, prints what was
+    said and checks that every pattern was."""
+    first = len(heard())
+    for key in keys:
+        if key.startswith("type:"):
+            xdotool("type", "--delay", "60", key[5:])
+        else:
+            xdotool("key", key)
+    lines = wait_for(first, patterns, seconds)
+    print(f"--- {name} [{' '.join(keys)}]")
+    for line in lines:
+        print("    " + line)
+    for p in patterns:
+        check(f"{name}: {p}", any(re.search(p, line) for line in lines))
+    return lines
+
+
+def finish():
+    for process in reversed(processes):
+        process.terminate()
+    for process in processes:
+        try:
+            process.wait(5)
+        except subprocess.TimeoutExpired:
+            process.kill()
+    print(f"{passed} passed, {failed} failed")
+    sys.exit(0 if failed == 0 and passed > 0 else 1)
+
+
+began = time.time()
+start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+start(["speech-dispatcher", "-s", "-t", "0", "-C", os.path.join(work, "speechd"),
+       "-S", os.path.join(work, "runtime", "speechd.sock")])
+start(["orca", "--replace", "-u", os.path.join(work, "orca")])
+lines = wait_for(0, [r"^Screen reader on\.$"], 20)
+check("Orca speaks", "Screen reader on." in lines)
+if failed:
+    finish()
+
+# The Russian letters get keys of their own before the game starts: xdotool would otherwise
+# change the keyboard map for each, and a key pressed while the map changes can be lost.
+keymap = subprocess.run(["xmodmap", "-pke"], capture_output=True, text=True).stdout.splitlines()
+spare = [line.split()[1] for line in keymap
+         if len(line.split()) == 3 and line.split()[2] == "=" and line.split()[1] != "8"]
+for letter in ["Cyrillic_ka", "Cyrillic_pe", "Cyrillic_I", "Cyrillic_er", "Cyrillic_a"]:
+    subprocess.run(["xmodmap", "-e", f"keycode {spare.pop(0)} = {letter}"], check=True)
+
+# A window manager gives the focus back to the game's windows as a desktop does.
+start(["openbox"])
+end = time.time() + 10
+while time.time() < end and subprocess.run(["wmctrl", "-m"], capture_output=True).returncode:
+    time.sleep(0.05)
+xdotool("mousemove", "790", "590")  # the pointer away from the game's window
+environment = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+first = len(heard())
+start([game], cwd=folder, env=environment)
+window = ""
+end = time.time() + 10
+while not window and time.time() < end:
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Вуклан$"],
+                           capture_output=True, text=True)
+    window = found.stdout.split()[0] if found.stdout.split() else ""
+    time.sleep(0.1)
+check("the game's window opens", window != "")
+if not window:
+    finish()
+xdotool("windowfocus", "--sync", window)
+lines = wait_for(first, [r"^Вуклан frame\.$", r"read only text"])
+print("--- the game starts")
+for line in lines:
+    print("    " + line)
+check("the window and the credits box are said", "Вуклан frame." in lines)
+print(f"    ({time.time() - began:.1f} s to here)")
+
+# The level box: named by its tooltip's words, its level as its value, once. (Orca reads out the
+# text that Tab selects in the box too.)
+lines = step("Tab to the level box", ["Tab"], [r"^Уровень сложности\. editable combo box\.$"])
+check("the level said once as the box's value", lines.count("очень легко.") == 1, repr(lines))
+
+# The field: the marked square on arrival.
+step("Tab to the field", ["Tab"], [r"Игровое поле", r"^Ряд 1, столбец 1: закрыт"])
+step("Ctrl+N: a new game", ["ctrl+n"],
+     [r"^notification Новая игра, уровень «очень легко»\. Осталось открыть: 100\. Деталь: "
+      r"\d квадрат"])
+# Every piece that is dealt fits at square 20 of a closed field.
+step("Down", ["Down"], [r"^Ряд 2, столбец 1: "])
+step("Down again", ["Down"], [r"^Ряд 3, столбец 1: закрыт, под деталью\.$"])
+lines = step("Space places the piece", ["space"],
+             [r"^notification Открыто квадратов: \d\. Осталось открыть: \d+\. Следующая деталь: "
+              r"\d квадрат"])
+placed = [re.search(r"Открыто квадратов: (\d)\. Осталось открыть: (\d+)\.", line)
+          for line in lines]
+placed = [m for m in placed if m]
+check("the squares opened and those remaining make 100",
+      placed and int(placed[0][1]) + int(placed[0][2]) == 100)
+remaining = placed[0][2] if placed else "?"
+
+# The row of the placed piece, read whole: open squares stay in the table.
+step("Down", ["Down"], [r"^Ряд 4, столбец 10: "])
+lines = step("Up: the row read again", ["Up"],
+             [r"^Ряд 3, столбец 1: открыт\.$", r"^Ряд 3, столбец 10: "])
+check("all ten squares of the row are read",
+      sorted({int(m[1]) for m in (re.match(r"Ряд 3, столбец (\d+):", l) for l in lines) if m})
+      == list(range(1, 11)))
+
+for row in (4, 5, 6):
+    step("Down", ["Down"], [rf"^Ряд {row}, столбец 1: "])
+step("R turns the piece", ["r"],
+     [r"^notification Поворот: \d квадрат.*\. Здесь (не )?помещается\.$"])
+step("К turns it on the Russian layout", ["Cyrillic_ka"], [r"^notification Поворот: "])
+step("П skips the piece on the Russian layout", ["Cyrillic_pe"],
+     [r"^notification Деталь заменена\. Осталось замен: 2\. Новая деталь: \d квадрат"])
+step("G skips on the Latin layout", ["g"],
+     [r"^notification Деталь заменена\. Осталось замен: 1\. "])
+
+# The two buttons after the field in the tab order, each with its key.
+step("Tab to the skip", ["Tab"], [r"^Пропустить деталь push button"])
+step("Tab to the give-up", ["Tab"], [r"^Сдаюсь push button"])
+step("Return gives up: the name box", ["Return"], [r"Ваше имя"])
+step("A name typed", ["type:Ира"], [r"^а\s*$"])
+step("Return: the entry told", ["Return"],
+     [rf"^notification Результат {remaining} внесён в таблицу рекордов: место 1\."])
+step("Return on OK closes the records", ["Return"], [r"Вуклан frame"])
+
+time.sleep(0.3)
+try:
+    with open(os.path.join(folder, "result.vuk"), "rb") as f:
+        table = f.read().decode("cp1251").split("\r\n")
+except OSError:
+    table = []
+check("the records file holds the name and the result",
+      len(table) > 10 and table[0] == "Ира" and table[10] == remaining, repr(table[:11]))
+# A level picked from the open list: its message once. (Qt 6.4 hands a key held for the screen
+# reader to the list again after it closed, which picked a second time.)
+step("Shift+Tab to the skip", ["shift+Tab"], [r"^Пропустить деталь push button"])
+step("Shift+Tab to the field", ["shift+Tab"], [r"^Игровое поле"])
+step("Shift+Tab to the level box", ["shift+Tab"], [r"editable combo box"])
+step("Alt+Down opens the list", ["alt+Down"], [r"^List with 4 items"])
+step("Down", ["Down"], [r"^легко\.$"])
+step("Return picks", ["Return"],
+     [r"^Для того, чтобы изменения вступили в силу начните новую игру\.$"])
+first = len(heard())
+step("Return closes the message", ["Return"], [r"editable combo box"])
+time.sleep(1.5)
+lines = heard()[first:]
+check("no second message", not any("вступили в силу" in line for line in lines), repr(lines))
+print(f"    ({time.time() - began:.1f} s in all)")
+finish()
