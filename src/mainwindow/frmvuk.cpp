@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
@@ -200,6 +201,13 @@ void frmvuk::describeForScreenReaders() {
     // Each square and preview cell by its row, column and what it shows; the counters with their
     // values; the clickable labels as buttons.
     field_->setAccessibleName(texts::FieldName);
+    field_->setAccessibleDescription(texts::FieldKeys);
+    // A screen reader names an editable box by its label, and the box has none on the window:
+    // a label that is never shown gives it the words of its tooltip.
+    auto* levelLabel = new QLabel(texts::LevelTip, this);
+    levelLabel->setBuddy(combo1_);
+    levelLabel->hide();
+    text2_->setAccessibleName(texts::CreditsName);
     previewGrid_->setAccessibleName(texts::PreviewName);
     field_->cellText = [this](int square) {
         const MainFormState& s = form_.state;

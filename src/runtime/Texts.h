@@ -81,6 +81,18 @@ inline const QString NoSkipsLeft = QStringLiteral("Замен не остало�
 // %1 the level as the difficulty box reads, %2 how many squares are closed, %3 the piece.
 inline const QString NewGameStarted =
     QStringLiteral("Новая игра, уровень «%1». Осталось открыть: %2. Деталь: %3");
+// The records window after a give-up: %1 the result, %2 its place.
+inline const QString RecordEntered =
+    QStringLiteral("Результат %1 внесён в таблицу рекордов: место %2.");
+inline const QString RecordNotEntered = QStringLiteral("Результат %1 в таблицу рекордов не вошёл.");
+// Names for a screen reader.
+inline const QString LevelName = QStringLiteral("Уровень сложности");
+inline const QString CreditsName = QStringLiteral("Об игре");
+// The keys, as the field's description.
+inline const QString FieldKeys = QStringLiteral(
+    "Стрелки — выбор квадрата; пробел или Enter — поставить деталь; R (К) — повернуть; G (П) — "
+    "пропустить деталь; C (С) — сдаться; Ctrl+N — новая игра; F1 — справка; Ctrl+H — рекорды; "
+    "Ctrl+Q — выход.");
 inline const QString FitsNowhere =
     QStringLiteral("Этой детали нет места на поле ни в одном повороте.");
 

@@ -165,8 +165,8 @@ private:
                 continue;
             if (auto* label = qobject_cast<FormLabel*>(child); label && label->grid())
                 continue;
-            if (qobject_cast<NoticeWidget*>(child) && child->isHidden())
-                continue; // a notice stands among the controls only while it is shown
+            if (child->isHidden())
+                continue; // a notice while it is not shown, a label that only names a box
             shown << child;
         }
         return shown;

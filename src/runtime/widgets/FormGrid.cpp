@@ -134,7 +134,7 @@ void FormGrid::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
     // Qt tells assistive technology of the grid's focus after this event; the cell's focus must
     // come after it, or a screen reader stays on the grid and never says the cell.
-    QMetaObject::invokeMethod(this, &FormGrid::notifyMarkFocus, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, "notifyMarkFocus", Qt::QueuedConnection);
 }
 
 void FormGrid::focusOutEvent(QFocusEvent* event) {

@@ -42,6 +42,9 @@ public:
     std::function<QString(int column)> columnText;
     QString cellName(int cell) const;
 
+    // Tells assistive technology that the marked cell has the focus (invoked by name, queued).
+    Q_INVOKABLE void notifyMarkFocus();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -52,8 +55,6 @@ protected:
 private:
     void showMarkAt(int cell, bool shown);
     void requestMark(int cell);
-    // Tells assistive technology that the marked cell has the focus.
-    void notifyMarkFocus();
 
     std::vector<FormLabel*> cells_;
     int columns_;

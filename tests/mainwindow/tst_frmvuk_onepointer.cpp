@@ -1,0 +1,305 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The keys and the pointer as one pointer in the real window, and every command by key: real
+// key events sent where the focus really is, real pointer events. (What a screen reader says of
+// it is tested with the screen reader itself, in tests/orca.)
+
+#include "MainWindowFixture.h"
+#include "runtime/Texts.h"
+
+#include <QAccessible>
+#include <QComboBox>
+#include <QTextEdit>
+
+using namespace vuklan;
+
+class TestOnePointerWindow : public QObject, private MainWindowFixture {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { setUpFonts(); }
+    void init() {
+        openWindow();
+        QApplication::setActiveWindow(window_);
+        QVERIFY(QTest::qWaitForWindowActive(window_));
+    }
+    void cleanup() { closeWindows(); }
+
+    void keyAfterThePointerMovedElsewhere();
+    void clickAfterTheKeysMovedTheMark();
+    void turnByKeyThenPlace();
+    void arrowsStopAtTheEdges();
+    void keysOverAnOpenSquare_data();
+    void keysOverAnOpenSquare();
+    void markLeavesWithTheFocus();
+    void skipAndGiveUpByLetter_data();
+    void skipAndGiveUpByLetter();
+    void lettersTypeInTheLevelBox();
+    void buttonsInTheTabOrder_data();
+    void buttonsInTheTabOrder();
+    void keysForScreenReaders();
+
+private:
+    void key(int k, Qt::KeyboardModifiers m = {}) {
+        if (k >= 0x0400 && k < 0x0500) // a Cyrillic letter, with the text it types
+            QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key(k),
+                                QString(QChar(k).toLower()), m);
+        else
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(k), m);
+    }
+    // The pointer onto a square, from its neighbour (a move to where the pointer already is
+    // would be no move).
+    void pointTo(int square) {
+        move(at("Label1", square ^ 1));
+        move(at("Label1", square));
+    }
+    void tabToField() {
+        while (QApplication::focusWidget() != window_->field())
+            key(Qt::Key_Tab);
+    }
+    QList<int> marked() {
+        QList<int> blue;
+        for (int square = 0; square < kSquares; ++square)
+            if (state().squareColor(square) == colors::Blue)
+                blue << square;
+        return blue;
+    }
+    QList<int> open() {
+        QList<int> squares;
+        for (int square = 0; square < kSquares; ++square)
+            if (!window_->square(square)->isVisible())
+                squares << square;
+        return squares;
+    }
+    // Black and white dots of the focus mark along the top of a control.
+    bool markDrawnOn(QWidget* control) {
+        const QImage shot = window_->grab().toImage();
+        const QPoint corner = control->geometry().topLeft();
+        int black = 0, white = 0;
+        for (int x = 3; x < 18; ++x) {
+            const QColor c = shot.pixelColor(corner + QPoint(x, 3));
+            black += c == QColor(Qt::black);
+            white += c == QColor(Qt::white);
+        }
+        return black >= 5 && white >= 5;
+    }
+};
+
+void TestOnePointerWindow::keyAfterThePointerMovedElsewhere() {
+    // The field takes the focus with the mark on square 0; the pointer then marks 55. The mark
+    // follows it, and Space places there; a second Space finds the square open and deals nothing.
+    tabToField();
+    QCOMPARE(window_->field()->markedCell(), 0);
+    const int reseeds = random_.reseeds();
+    pointTo(55);
+    QCOMPARE(window_->field()->markedCell(), 55);
+    QVERIFY(markDrawnOn(window_->square(55)));
+    QVERIFY(!markDrawnOn(window_->square(0)));
+    key(Qt::Key_Space);
+    QCOMPARE(open(), (QList<int>{55, 56, 57, 58}));
+    QCOMPARE(random_.reseeds(), reseeds + 1);
+    const PieceKindValue dealt = state().PieceKind;
+    key(Qt::Key_Space);
+    key(Qt::Key_Return);
+    QCOMPARE(open(), (QList<int>{55, 56, 57, 58}));
+    QCOMPARE(random_.reseeds(), reseeds + 1);
+    QCOMPARE(state().PieceKind, dealt);
+    QCOMPARE(window_->label(Control::Label7)->caption(), QStringLiteral("96"));
+}
+
+void TestOnePointerWindow::clickAfterTheKeysMovedTheMark() {
+    // The pointer rests on 55; the keys take the mark to 5; a click without moving places under
+    // the pointer, and a second one, now over an open square, deals nothing.
+    const int reseeds = random_.reseeds();
+    pointTo(55);
+    tabToField();
+    for (int n = 0; n < 5; ++n)
+        key(Qt::Key_Up);
+    QCOMPARE(marked(), (QList<int>{5, 6, 7, 8}));
+    QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, {}, at("Label1", 55));
+    QCOMPARE(open(), (QList<int>{55, 56, 57, 58}));
+    QCOMPARE(window_->field()->markedCell(), 55);
+    QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, {}, at("Label1", 55));
+    QCOMPARE(open(), (QList<int>{55, 56, 57, 58}));
+    QCOMPARE(random_.reseeds(), reseeds + 1);
+}
+
+void TestOnePointerWindow::turnByKeyThenPlace() {
+    tabToField();
+    key(Qt::Key_Down);
+    key(Qt::Key_R); // the lying bar stands up, and shows so at the mark
+    QCOMPARE(int(state().PieceKind), 9);
+    QCOMPARE(marked(), (QList<int>{10, 20, 30, 40}));
+    key(Qt::Key_Space);
+    QCOMPARE(open(), (QList<int>{10, 20, 30, 40}));
+    // The pointer's own right click keeps the old marks, as the field's rules have it.
+    state().PieceKind = 0;
+    pointTo(70);
+    QTest::mouseClick(window_->windowHandle(), Qt::RightButton, {}, at("Label1", 70));
+    QCOMPARE(marked(), (QList<int>{70, 71, 72, 73}));
+    QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, {}, at("Label1", 70));
+    QCOMPARE(open(), (QList<int>{10, 20, 30, 40, 70, 71, 72, 73}));
+}
+
+void TestOnePointerWindow::arrowsStopAtTheEdges() {
+    tabToField();
+    auto at = [&](int square, const char* where) {
+        QVERIFY2(window_->field()->markedCell() == square && window_->field()->hasFocus(), where);
+    };
+    key(Qt::Key_Left);
+    key(Qt::Key_Up);
+    at(0, "top left");
+    for (int n = 0; n < 12; ++n)
+        key(Qt::Key_Right);
+    at(9, "right edge: no wrap to the next row");
+    key(Qt::Key_Up);
+    at(9, "top right");
+    for (int n = 0; n < 12; ++n)
+        key(Qt::Key_Down);
+    at(99, "bottom right");
+    key(Qt::Key_Right);
+    at(99, "bottom right, Right");
+    for (int n = 0; n < 12; ++n)
+        key(Qt::Key_Left);
+    at(90, "bottom left");
+    key(Qt::Key_Down);
+    at(90, "bottom left, Down");
+}
+
+void TestOnePointerWindow::keysOverAnOpenSquare_data() {
+    QTest::addColumn<int>("k");
+    QTest::newRow("Space") << int(Qt::Key_Space);
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("R") << int(Qt::Key_R);
+    QTest::newRow("К") << 0x041A;
+    QTest::newRow("Menu") << int(Qt::Key_Menu);
+}
+
+void TestOnePointerWindow::keysOverAnOpenSquare() {
+    QFETCH(int, k);
+    tabToField();
+    key(Qt::Key_Space); // the bar at 0..3; the mark stays on 0, now open
+    QCOMPARE(open(), (QList<int>{0, 1, 2, 3}));
+    click(at("Label3")); // a skip
+    tabToField();
+    const PieceKindValue kind = state().PieceKind;
+    const int reseeds = random_.reseeds();
+    key(k);
+    QCOMPARE(state().PieceKind, kind);
+    QCOMPARE(random_.reseeds(), reseeds);
+    QCOMPARE(window_->label(Control::Label5)->caption(), QStringLiteral("2"));
+    QCOMPARE(open(), (QList<int>{0, 1, 2, 3}));
+}
+
+void TestOnePointerWindow::markLeavesWithTheFocus() {
+    tabToField();
+    key(Qt::Key_Down);
+    QVERIFY(markDrawnOn(window_->square(10)));
+    key(Qt::Key_Tab);
+    QVERIFY(!window_->field()->hasFocus());
+    QVERIFY(!markDrawnOn(window_->square(10)));
+    // And over an open square, where the grid draws it.
+    key(Qt::Key_Backtab);
+    key(Qt::Key_Space);
+    QVERIFY(!window_->square(10)->isVisible());
+    QVERIFY(markDrawnOn(window_->square(10)));
+    key(Qt::Key_Backtab);
+    QVERIFY(!markDrawnOn(window_->square(10)));
+}
+
+void TestOnePointerWindow::skipAndGiveUpByLetter_data() {
+    QTest::addColumn<QString>("focus"); // where the keyboard focus is
+    QTest::addColumn<int>("k");
+    QTest::addColumn<bool>("skip"); // a skip, or else a give-up
+    for (const char* focus : {"Text2", "Field"}) {
+        QTest::addRow("%s, G", focus) << focus << int(Qt::Key_G) << true;
+        QTest::addRow("%s, П", focus) << focus << 0x041F << true;
+        QTest::addRow("%s, C", focus) << focus << int(Qt::Key_C) << false;
+        QTest::addRow("%s, С", focus) << focus << 0x0421 << false;
+    }
+}
+
+void TestOnePointerWindow::skipAndGiveUpByLetter() {
+    QFETCH(QString, focus);
+    QFETCH(int, k);
+    QFETCH(bool, skip);
+    while (QApplication::focusWidget()->objectName() != focus)
+        key(Qt::Key_Tab);
+    dialogs_.answers = QStringList{QStringLiteral("Ира")};
+    const int reseeds = random_.reseeds();
+    QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key(k),
+                        QString(QChar(k).toLower()), Qt::NoModifier);
+    settle();
+    QCOMPARE(window_->label(Control::Label5)->caption(),
+             skip ? QStringLiteral("2") : QStringLiteral("3"));
+    QCOMPARE(random_.reseeds(), reseeds + (skip ? 1 : 0));
+    QCOMPARE(frmbre::loaded() != nullptr, !skip);
+    QCOMPARE(dialogs_.prompts, skip ? QStringList{} : QStringList{QStringLiteral("Ваше имя")});
+}
+
+void TestOnePointerWindow::lettersTypeInTheLevelBox() {
+    key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), window_->combo1());
+    key(Qt::Key_A, Qt::ControlModifier);
+    for (QChar c : QStringLiteral("gcпс"))
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(),
+                            Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+    QCOMPARE(window_->combo1()->currentText(), QStringLiteral("gcпс"));
+    QCOMPARE(window_->label(Control::Label5)->caption(), QStringLiteral("3"));
+    QVERIFY(!frmbre::loaded());
+}
+
+void TestOnePointerWindow::buttonsInTheTabOrder_data() {
+    QTest::addColumn<int>("k");
+    QTest::newRow("Space") << int(Qt::Key_Space);
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Enter") << int(Qt::Key_Enter);
+}
+
+void TestOnePointerWindow::buttonsInTheTabOrder() {
+    QFETCH(int, k);
+    tabToField();
+    key(Qt::Key_Tab);
+    FormLabel* skip = window_->label(Control::Label3);
+    QCOMPARE(QApplication::focusWidget(), skip);
+    QVERIFY(markDrawnOn(skip));
+    key(k);
+    QCOMPARE(skip->caption(), QStringLiteral("Пропустить деталь"));
+    QCOMPARE(window_->label(Control::Label5)->caption(), QStringLiteral("2"));
+    key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), window_->label(Control::Label9));
+    QVERIFY(!markDrawnOn(skip));
+    key(k);
+    settle();
+    QVERIFY(frmbre::loaded());
+    QCOMPARE(dialogs_.prompts, QStringList{QStringLiteral("Ваше имя")});
+    // The pointer feedback's colours are untouched by the focus.
+    QCOMPARE(state().label(Control::Label3).back, colors::SystemWindow);
+}
+
+void TestOnePointerWindow::keysForScreenReaders() {
+    auto binding = [](QWidget* widget) {
+        QAccessibleInterface* button = QAccessible::queryAccessibleInterface(widget);
+        return button->actionInterface()->keyBindingsForAction(
+            QAccessibleActionInterface::pressAction());
+    };
+    QCOMPARE(binding(window_->label(Control::Label8, 0)), QStringList{"Ctrl+N"});
+    QCOMPARE(binding(window_->label(Control::Label8, 1)), QStringList{"F1"});
+    QCOMPARE(binding(window_->label(Control::Label8, 2)), QStringList{"Ctrl+H"});
+    QCOMPARE(binding(window_->label(Control::Label8, 3)), QStringList{"Ctrl+Q"});
+    QCOMPARE(binding(window_->label(Control::Label3)), QStringList{"П"});
+    QCOMPARE(binding(window_->label(Control::Label9)), QStringList{"С"});
+    QAccessibleInterface* field = QAccessible::queryAccessibleInterface(window_->field());
+    const QString keys = field->text(QAccessible::Description);
+    for (const char* words : {"Стрелки", "пробел или Enter", "R (К)", "G (П)", "C (С)", "Ctrl+N"})
+        QVERIFY2(keys.contains(QString::fromUtf8(words)), words);
+    QCOMPARE(QAccessible::queryAccessibleInterface(window_->text2())->text(QAccessible::Name),
+             QStringLiteral("Об игре"));
+    // The level box is named by a label of its tooltip's words, which is never shown.
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(window_->combo1());
+    const auto labels = box->relations(QAccessible::Label);
+    QCOMPARE(labels.size(), 1);
+    QCOMPARE(labels[0].first->text(QAccessible::Name), QStringLiteral("Уровень сложности."));
+    QVERIFY(!qobject_cast<QWidget*>(labels[0].first->object())->isVisible());
+}
+
+QTEST_MAIN(TestOnePointerWindow)
+#include "tst_frmvuk_onepointer.moc"
