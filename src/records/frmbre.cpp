@@ -178,6 +178,9 @@ void GiveUp(Dialogs& dialogs, const QString& remainingCaption) {
     // entry is stored already, and the name comes too late.
     if (window) {
         window->form().nameGiven(*row, typed);
+        // The box was asked for while the records window was still on its way to the front, so
+        // the main window owns it and gets the focus back: the player goes on in the records.
+        showWindow(window);
         window->announce(texts::RecordEntered.arg(numberToText(result)).arg(*row + 1));
     }
 }
