@@ -65,7 +65,7 @@ void TestCommands::menu_data() {
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<int>("reseeds"); // a new game deals
     // The help text's words are checked against the design with every other text, in
-    // tst_frmvuk's textsAsDesigned.
+    // tst_frmvuk_layout's textsAsDesigned.
     const QString help = texts::HelpText;
     QTest::newRow("Новая игра") << 0 << QStringList{} << QStringList{} << 1;
     QTest::newRow("Справка") << 1 << QStringList{} << QStringList{help} << 0;
