@@ -13,10 +13,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QMetaMethod>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -245,7 +247,35 @@ void TestEndToEnd::initTestCase() {
     QVERIFY2(!xdotool({"getmouselocation"}).isEmpty(), "xdotool needs an X server (xvfb-run)");
 }
 
+namespace {
+// The tests are shared out among several runs of this program, each under an X server of its
+// own, so that they run side by side: VUKLAN_E2E_SHARD=k/n runs every n-th test from the k-th on,
+// counted in the order the class declares them.
+bool inThisShard(const QMetaObject& tests) {
+    const QString shard = qEnvironmentVariable("VUKLAN_E2E_SHARD");
+    const int k = shard.section(QLatin1Char('/'), 0, 0).toInt();
+    const int n = shard.section(QLatin1Char('/'), 1, 1).toInt();
+    if (n <= 1)
+        return true;
+    static const QSet<QByteArray> fixture{"initTestCase", "cleanupTestCase", "init", "cleanup"};
+    int ordinal = 0;
+    for (int i = tests.methodOffset(); i < tests.methodCount(); ++i) {
+        const QMetaMethod method = tests.method(i);
+        if (method.methodType() != QMetaMethod::Slot || method.access() != QMetaMethod::Private ||
+            method.parameterCount() != 0 || fixture.contains(method.name()) ||
+            method.name().endsWith("_data"))
+            continue;
+        if (method.name() == QTest::currentTestFunction())
+            return ordinal % n == k;
+        ++ordinal;
+    }
+    return true;
+}
+} // namespace
+
 void TestEndToEnd::init() {
+    if (!inThisShard(*metaObject()))
+        QSKIP("in another shard");
     dir_ = std::make_unique<QTemporaryDir>();
     QImage picture(400, 360, QImage::Format_RGB32);
     picture.fill(kPictureColour);
