@@ -462,6 +462,23 @@ void TestWayland::giveUpWithACyrillicName() {
     click(1);
     QVERIFY(waitFor([&] { return bool(findView(QStringLiteral("Vuklan"))); }));
 
+    // The input box is a child of a window of the game, not a window of its own.
+    static const QRegularExpression toplevel(
+        QStringLiteral(R"(get_toplevel\(new id (xdg_toplevel@\d+)\))"));
+    QStringList toplevels;
+    for (const QRegularExpressionMatch& m : toplevel.globalMatch(log()))
+        toplevels << m.captured(1);
+    QVERIFY(toplevels.size() >= 3); // the main window, the records window, the box
+    const QString box = toplevels.last();
+    static const QRegularExpression parent(
+        QStringLiteral(R"((xdg_toplevel@\d+)\.set_parent\((xdg_toplevel@\d+)\))"));
+    QStringList parents;
+    for (const QRegularExpressionMatch& m : parent.globalMatch(log()))
+        if (m.captured(1) == box)
+            parents << m.captured(2);
+    QVERIFY2(!parents.isEmpty(), "the box has no parent window");
+    QVERIFY(toplevels.mid(0, toplevels.size() - 1).contains(parents.last()));
+
     // The name typed through the compositor's keyboard, Cyrillic letters included.
     wtype({"Вася"});
     wtype({"-k", "Return"});
