@@ -8,6 +8,7 @@
 #include "runtime/Conversions.h"
 #include "runtime/Fonts.h"
 #include "runtime/Texts.h"
+#include "runtime/widgets/FormGrid.h"
 #include "runtime/widgets/FormLabel.h"
 #include "ScriptedDialogs.h"
 #include "ScriptedRandom.h"
@@ -27,6 +28,7 @@ class TestRandomPlayWindow : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void pointerEverywhere();
+    void pointerAndKeysMixed();
 };
 
 void TestRandomPlayWindow::pointerEverywhere() {
@@ -112,6 +114,114 @@ void TestRandomPlayWindow::pointerEverywhere() {
     QCOMPARE(done, kEvents);
     QVERIFY(placements > 1000);
     QVERIFY(window);
+    delete window;
+    if (frmbre* records = frmbre::loaded())
+        records->close();
+    settle();
+    QDir::setCurrent(previous);
+}
+
+void TestRandomPlayWindow::pointerAndKeysMixed() {
+    // The pointer and the keys on the field mixed at random, the keys sent to the focus widget:
+    // no deal but a skip's or a new game's without squares opened, and a press opens only a
+    // piece at the pressed square (at the mark for a key, under the pointer for a button).
+    QTemporaryDir dir;
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    installFontSubstitutes();
+
+    EngineRandom events = seededRandom(61);
+    ScriptedRandom game({}, 9);
+    game.keepLog = false;
+    ScriptedDialogs dialogs;
+    QPointer<frmvuk> window = new frmvuk(game, dialogs);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QApplication::setActiveWindow(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QWindow* handle = window->windowHandle();
+    const MainFormState& state = window->form().state;
+    auto pick = [&](int n) { return int(events.rtcRandomNext() * n); };
+    while (QApplication::focusWidget() != static_cast<QWidget*>(window->field()))
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+
+    int pointed = -1; // the closed square under the pointer, if any
+    int placements = 0, keyPlacements = 0, emptyDeals = 0, awayFromPress = 0;
+    const int kEvents = 20000;
+    for (int n = 0; n < kEvents && window; ++n) {
+        std::array<bool, kSquares> closedBefore{};
+        for (int i = 0; i < kSquares; ++i)
+            closedBefore[std::size_t(i)] = state.squareClosed(i);
+        const int reseeds = game.reseeds();
+        const PieceKindValue kindBefore = state.PieceKind;
+        const int event = pick(100);
+        int pressedAt = -1;
+        bool byKey = false, deals = false;
+        if (event < 35) {
+            const int square = pick(kSquares);
+            const QPoint p = squareRect(square).center() + QPoint(pick(5) - 2, pick(5) - 2);
+            QTest::mouseMove(handle, p);
+            pointed = state.squareClosed(square) ? square : -1;
+            if (pointed >= 0)
+                QCOMPARE(window->field()->markedCell(), pointed);
+        } else if (event < 50) {
+            if (pointed >= 0 && state.squareClosed(pointed)) {
+                const bool left = event < 45;
+                QTest::mouseClick(handle, left ? Qt::LeftButton : Qt::RightButton, {},
+                                  squareRect(pointed).center());
+                pressedAt = left ? pointed : -1;
+            }
+        } else if (event < 70) {
+            const Qt::Key arrows[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down};
+            QTest::keyClick(QApplication::focusWidget(), arrows[pick(4)]);
+        } else if (event < 92) {
+            const int mark = window->field()->markedCell();
+            const bool left = event < 85;
+            QTest::keyClick(QApplication::focusWidget(), left ? Qt::Key_Space : Qt::Key_R);
+            byKey = true;
+            pressedAt = left ? mark : -1;
+        } else if (event < 97) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_G);
+            deals = true;
+        } else {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::ControlModifier);
+            deals = true;
+        }
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(window->field()));
+
+        QList<int> opened;
+        if (!(event >= 97))
+            for (int i = 0; i < kSquares; ++i)
+                if (closedBefore[std::size_t(i)] && !window->square(i)->isVisible())
+                    opened << i;
+        if (game.reseeds() > reseeds && !deals && opened.isEmpty())
+            ++emptyDeals;
+        if (!opened.isEmpty()) {
+            ++placements;
+            keyPlacements += byKey;
+            auto closed = [&](int square) { return closedBefore[std::size_t(square)]; };
+            bool shown = false;
+            PieceKindValue kind = kindBefore;
+            do {
+                shown =
+                    shown || (pressedAt >= 0 && opened == fittingSquares(kind, pressedAt, closed));
+                kind = turnedKind(kind);
+            } while (!byKey && kind != kindBefore);
+            awayFromPress += !shown;
+        }
+        if (emptyDeals || awayFromPress) {
+            qWarning("after event %d", n);
+            break;
+        }
+        if (QTest::currentTestFailed())
+            break;
+    }
+    qInfo("%d events through the window: %d placements (%d by key), %d deals with nothing "
+          "opened, %d placements away from the pressed square",
+          kEvents, placements, keyPlacements, emptyDeals, awayFromPress);
+    QCOMPARE(emptyDeals, 0);
+    QCOMPARE(awayFromPress, 0);
+    QVERIFY(placements > 500 && keyPlacements > 200);
     delete window;
     if (frmbre* records = frmbre::loaded())
         records->close();
