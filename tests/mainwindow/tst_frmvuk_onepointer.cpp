@@ -69,13 +69,14 @@ private:
                 squares << square;
         return squares;
     }
-    // Black and white dots of the focus mark along the top of a control.
-    bool markDrawnOn(QWidget* control) {
+    // Black and white dots of the focus mark along the top of a control, this far inside it (a
+    // square's mark stands 3 pixels in, a button's 1, clear of its caption).
+    bool markDrawnOn(QWidget* control, int inset = 3) {
         const QImage shot = window_->grab().toImage();
         const QPoint corner = control->geometry().topLeft();
         int black = 0, white = 0;
         for (int x = 3; x < 18; ++x) {
-            const QColor c = shot.pixelColor(corner + QPoint(x, 3));
+            const QColor c = shot.pixelColor(corner + QPoint(x, inset));
             black += c == QColor(Qt::black);
             white += c == QColor(Qt::white);
         }
@@ -260,13 +261,14 @@ void TestOnePointerWindow::buttonsInTheTabOrder() {
     key(Qt::Key_Tab);
     FormLabel* skip = window_->label(Control::Label3);
     QCOMPARE(QApplication::focusWidget(), skip);
-    QVERIFY(markDrawnOn(skip));
+    QVERIFY(markDrawnOn(skip, 1));
     key(k);
     QCOMPARE(skip->caption(), QStringLiteral("Пропустить деталь"));
     QCOMPARE(window_->label(Control::Label5)->caption(), QStringLiteral("2"));
     key(Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), window_->label(Control::Label9));
-    QVERIFY(!markDrawnOn(skip));
+    QVERIFY(!markDrawnOn(skip, 1));
+    QVERIFY(markDrawnOn(window_->label(Control::Label9), 1));
     key(k);
     settle();
     QVERIFY(frmbre::loaded());

@@ -70,8 +70,11 @@ void FormLabel::paintEvent(QPaintEvent*) {
         painter.drawText(rect().adjusted(1, 1, -1, -1), int(alignment_) | Qt::TextWordWrap,
                          *state_.caption);
     }
-    if (focusMark_ || hasFocus())
+    if (focusMark_)
         paintFocusMark(painter, r);
+    else if (hasFocus()) // a button in the tab order: the frame just inside the border, clear of
+                         // the caption
+        paintFocusMark(painter, r.adjusted(-2, -2, 2, 2));
 }
 
 void FormLabel::setFocusMark(bool shown) {
