@@ -93,7 +93,7 @@ def finish():
 began = time.time()
 start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
 start(["speech-dispatcher", "-s", "-t", "0", "-C", os.path.join(work, "speechd"),
-       "-S", os.path.join(work, "runtime", "speechd.sock")])
+       "-S", os.path.join(work, "runtime", "speechd.sock"), "-P", os.path.join(work, "speechd.pid")])
 start(["/usr/bin/python3", os.path.join(os.path.dirname(os.path.abspath(__file__)), "run_orca.py"),
        os.path.join(work, "orca")])
 lines = wait_for(0, [r"^Screen reader on\.$"], 20)

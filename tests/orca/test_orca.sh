@@ -7,7 +7,9 @@ set -uo pipefail
 game=$1
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# Should the player script itself be cut short, speech-dispatcher would outlive it: it is ended
+# by the process id it wrote.
+trap '[ -s "$work/speechd.pid" ] && kill "$(cat "$work/speechd.pid")" 2>/dev/null; rm -rf "$work"' EXIT
 mkdir -m 700 "$work/runtime"
 mkdir -p "$work/home" "$work/game" "$work/speechd/modules"
 
