@@ -9,6 +9,7 @@
 #include "runtime/widgets/QtDialogs.h"
 
 #include <QObject>
+#include <QTimer>
 
 class QTranslator;
 
@@ -32,6 +33,7 @@ private:
     EngineRandom random_;
     QtDialogs dialogs_;
     QuitSignals signals_;
+    QTimer boxBack_; // an open box asks for the keyboard back (Wayland)
     QTranslator* translator_ = nullptr;
 };
 

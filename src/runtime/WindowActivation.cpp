@@ -76,13 +76,27 @@ public:
         xdg_activation_v1_activate(activation_, token.constData(), surface_);
     }
 
-    // A token of the game's own, with no input event behind it: the compositor grants it at
-    // most as a mark that the window wants attention.
-    QByteArray ownToken() {
+    // A token of the game's own. With no input event behind it (no from), the compositor grants
+    // it at most as a mark that the window wants attention; with the player's last input to the
+    // window from, which has the keyboard, it is as good as the player's own click.
+    QByteArray ownToken(QWindow* from = nullptr) {
         QByteArray value;
         xdg_activation_token_v1* token = xdg_activation_v1_get_activation_token(activation_);
         xdg_activation_token_v1_add_listener(token, &kTokenListener, &value);
-        xdg_activation_token_v1_set_surface(token, surface_);
+        wl_surface* surface = surface_;
+        if (from != nullptr) {
+            QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+            auto* seat = static_cast<wl_seat*>(native->nativeResourceForIntegration("wl_seat"));
+            const auto serial = uint32_t(
+                reinterpret_cast<quintptr>(native->nativeResourceForIntegration("serial")));
+            auto* fromSurface =
+                static_cast<wl_surface*>(native->nativeResourceForWindow("surface", from));
+            if (seat != nullptr && fromSurface != nullptr) {
+                xdg_activation_token_v1_set_serial(token, serial, seat);
+                surface = fromSurface;
+            }
+        }
+        xdg_activation_token_v1_set_surface(token, surface);
         const QByteArray appId = QGuiApplication::desktopFileName().toUtf8();
         if (!appId.isEmpty())
             xdg_activation_token_v1_set_app_id(token, appId.constData());
@@ -146,6 +160,17 @@ void askForAttention(QWindow* window) {
     const QByteArray token = wayland.ownToken();
     if (!token.isEmpty())
         wayland.activate(token);
+}
+
+bool activateAfterInput(QWindow* window, QWindow* focused) {
+    WaylandActivation wayland(window);
+    if (focused == nullptr || !wayland.usable())
+        return false;
+    const QByteArray token = wayland.ownToken(focused);
+    if (token.isEmpty())
+        return false;
+    wayland.activate(token);
+    return true;
 }
 
 bool endStartupNotification(QWindow* window, const QByteArray& startupId) {

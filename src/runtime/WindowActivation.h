@@ -19,6 +19,11 @@ bool activateWithToken(QWindow* window, const QByteArray& token);
 // on Wayland through xdg-activation with a token of the game's own, elsewhere through Qt.
 void askForAttention(QWindow* window);
 
+// On Wayland: asks the compositor to activate the window on behalf of the player's last input
+// to focused, another window of the game that has the keyboard now. False where nothing could be
+// asked.
+bool activateAfterInput(QWindow* window, QWindow* focused);
+
 // On X11: tells the desktop that the start with this startup notification id is over (it hands
 // over to the running game), so that its busy cursor and "starting" entry go. False where
 // nothing was sent.

@@ -479,7 +479,11 @@ void TestWayland::giveUpWithACyrillicName() {
     QVERIFY2(!parents.isEmpty(), "the box has no parent window");
     QVERIFY(toplevels.mid(0, toplevels.size() - 1).contains(parents.last()));
 
-    // The name typed through the compositor's keyboard, Cyrillic letters included.
+    // A click on the main window leaves the keyboard with the box; the name is typed through
+    // the compositor's keyboard, Cyrillic letters included.
+    moveTo(kMargin);
+    click(1);
+    QTest::qWait(200);
     wtype({"Вася"});
     wtype({"-k", "Return"});
     std::optional<View> recordsWindow;
@@ -487,6 +491,9 @@ void TestWayland::giveUpWithACyrillicName() {
         return !findView(QStringLiteral("Vuklan")) &&
                bool(recordsWindow = findView(QStringLiteral("Лучшие результаты")));
     }));
+    // The click on the main window raised it over the records window: the player brings that
+    // back to the front and closes it with its OK button.
+    swaymsg({"[title=\"Лучшие результаты\"]", "focus"});
     QTest::qWait(200);
     pointAt(recordsWindow->area.topLeft() + kRecordsOk);
     click(1);
