@@ -201,6 +201,8 @@ private:
     QProcess seat_;  // the virtual pointer, and the launcher's tokens
     QProcess wtype_; // one long-lived wtype keeps a keyboard in the seat
     QProcess game_;
+    QString gameBinary_; // copies that nobody can run, wherever the build tree is
+    QString seatBinary_;
     QString waylandDisplay_;
     QString swaySocket_;
     View main_;
@@ -268,6 +270,11 @@ void TestWayland::initTestCase() {
     QFile::setPermissions(runtime_,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QVERIFY(nobody_.own(runtime_));
+    // The build tree may lie in a folder that only root can enter (a clone in /root).
+    gameBinary_ = folder("vuklan");
+    seatBinary_ = folder("wayland_seat");
+    QVERIFY(QFile::copy(qEnvironmentVariable("VUKLAN_BIN"), gameBinary_));
+    QVERIFY(QFile::copy(qEnvironmentVariable("VUKLAN_SEAT"), seatBinary_));
     QImage picture(400, 360, QImage::Format_RGB32);
     picture.fill(kPictureColour);
     for (const char* name : {"game", "other"}) {
@@ -304,7 +311,7 @@ void TestWayland::initTestCase() {
              }),
              "sway did not come up (see sway.log)");
 
-    start(seat_, qEnvironmentVariable("VUKLAN_SEAT"));
+    start(seat_, seatBinary_);
     QVERIFY(seat_.waitForReadyRead(5000));
     QCOMPARE(seat_.readLine().trimmed(), QByteArray("ready"));
     start(wtype_, QStringLiteral("wtype"), {"-s", "600000"});
@@ -328,7 +335,7 @@ void TestWayland::startGame(QProcess& game, const QString& dir, const QString& l
         env.insert(setting.section('=', 0, 0), setting.section('=', 1));
     game.setWorkingDirectory(dir);
     game.setStandardErrorFile(logFile);
-    start(game, qEnvironmentVariable("VUKLAN_BIN"), {}, env);
+    start(game, gameBinary_, {}, env);
     if (&game != &game_)
         return;
     QVERIFY(waitFor([&] {
@@ -592,7 +599,7 @@ void TestWayland::wholeUnderMutter() {
     game.setProcessEnvironment(env);
     game.setWorkingDirectory(folder("other"));
     game.setStandardErrorFile(folder("mutter-game.log"));
-    start(game, qEnvironmentVariable("VUKLAN_BIN"), {}, env);
+    start(game, gameBinary_, {}, env);
 
     // The window's size as the compositor last configured it, and as the game then drew it.
     static const QRegularExpression configure(
