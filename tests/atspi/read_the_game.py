@@ -80,7 +80,7 @@ if counter is not None:
 skip = find(frame, pyatspi.ROLE_PUSH_BUTTON, "Пропустить деталь")
 check("the skip is a button in the tab order, with its key",
       skip is not None and skip.getState().contains(pyatspi.STATE_FOCUSABLE) and
-      skip.queryAction().getKeyBinding(0) == "П")
+      skip.queryAction().getKeyBinding(0) == ";;П")
 
 help_button = find(frame, pyatspi.ROLE_PUSH_BUTTON, "Справка")
 check("a menu label is a button", help_button is not None)
@@ -89,7 +89,7 @@ if help_button is not None:
     action = help_button.queryAction()
     names = [action.getName(i) for i in range(action.nActions)]
     check("whose action is a press", "Press" in names, repr(names))
-    check("and says its key", action.getKeyBinding(names.index("Press")) == "F1",
+    check("and says its key", action.getKeyBinding(names.index("Press")) == ";;F1",
           repr(action.getKeyBinding(names.index("Press"))))
     action.doAction(names.index("Press"))
     end = time.time() + 5

@@ -278,17 +278,19 @@ void TestOnePointerWindow::buttonsInTheTabOrder() {
 }
 
 void TestOnePointerWindow::keysForScreenReaders() {
+    // As AT-SPI reads bindings: mnemonic, path through the menus, accelerator.
     auto binding = [](QWidget* widget) {
         QAccessibleInterface* button = QAccessible::queryAccessibleInterface(widget);
-        return button->actionInterface()->keyBindingsForAction(
+        const QStringList keys = button->actionInterface()->keyBindingsForAction(
             QAccessibleActionInterface::pressAction());
+        return keys.size() == 3 && keys[0].isEmpty() && keys[1].isEmpty() ? keys[2] : QString();
     };
-    QCOMPARE(binding(window_->label(Control::Label8, 0)), QStringList{"Ctrl+N"});
-    QCOMPARE(binding(window_->label(Control::Label8, 1)), QStringList{"F1"});
-    QCOMPARE(binding(window_->label(Control::Label8, 2)), QStringList{"Ctrl+H"});
-    QCOMPARE(binding(window_->label(Control::Label8, 3)), QStringList{"Ctrl+Q"});
-    QCOMPARE(binding(window_->label(Control::Label3)), QStringList{"П"});
-    QCOMPARE(binding(window_->label(Control::Label9)), QStringList{"С"});
+    QCOMPARE(binding(window_->label(Control::Label8, 0)), "Ctrl+N");
+    QCOMPARE(binding(window_->label(Control::Label8, 1)), "F1");
+    QCOMPARE(binding(window_->label(Control::Label8, 2)), "Ctrl+H");
+    QCOMPARE(binding(window_->label(Control::Label8, 3)), "Ctrl+Q");
+    QCOMPARE(binding(window_->label(Control::Label3)), "П");
+    QCOMPARE(binding(window_->label(Control::Label9)), "С");
     QAccessibleInterface* field = QAccessible::queryAccessibleInterface(window_->field());
     const QString keys = field->text(QAccessible::Description);
     for (const char* words : {"Стрелки", "пробел или Enter", "R (К)", "G (П)", "C (С)", "Ctrl+N"})

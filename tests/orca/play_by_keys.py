@@ -178,8 +178,8 @@ step("G skips on the Latin layout", ["g"],
      [r"^notification Деталь заменена\. Осталось замен: 1\. "])
 
 # The two buttons after the field in the tab order, each with its key.
-step("Tab to the skip", ["Tab"], [r"^Пропустить деталь push button"])
-step("Tab to the give-up", ["Tab"], [r"^Сдаюсь push button"])
+step("Tab to the skip", ["Tab"], [r"^Пропустить деталь push button П\.$"])
+step("Tab to the give-up", ["Tab"], [r"^Сдаюсь push button С\.$"])
 step("Return gives up: the name box", ["Return"], [r"Ваше имя"])
 step("A name typed", ["type:Ира"], [r"^а\s*$"])
 step("Return: the entry told", ["Return"],

@@ -57,10 +57,12 @@ public:
     QStringList actionNames() const override {
         return role() == QAccessible::Button ? QStringList{pressAction()} : QStringList{};
     }
+    // The key comes as the accelerator: AT-SPI joins the bindings with ";" and reads them as
+    // mnemonic, path through the menus and accelerator, and a screen reader says the last.
     QStringList keyBindingsForAction(const QString& action) const override {
         if (role() == QAccessible::Button && action == pressAction() &&
             !label()->accessibleKeyBinding().isEmpty())
-            return {label()->accessibleKeyBinding()};
+            return {QString(), QString(), label()->accessibleKeyBinding()};
         return {};
     }
     void doAction(const QString& action) override {
