@@ -49,7 +49,7 @@ def wait_for(start_line, patterns, seconds=8):
         time.sleep(0.05)
     # Quiet: nothing new for a moment.
     count, still = len(heard()), time.time()
-    while time.time() - still < 0.3 and time.time() < end + 2:
+    while time.time() - still < 0.15 and time.time() < end + 2:
         time.sleep(0.05)
         if len(heard()) != count:
             count, still = len(heard()), time.time()
