@@ -355,30 +355,28 @@ void SingleCopy::acceptAll() {
         // It has not said everything yet: wait for the rest, for a while.
         request->notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
         connect(request->notifier, &QSocketNotifier::activated, this, [this, request] {
-            if (!readRequest(*request))
-                return;
-            pending_.removeOne(request);
-            request->notifier->setEnabled(false);
-            request->notifier->deleteLater();
-            finish(*request);
-            delete request;
+            if (readRequest(*request))
+                finishPending(request);
         });
         pending_.append(request);
         expiry_->start();
     }
 }
 
+void SingleCopy::finishPending(Request* request) {
+    pending_.removeOne(request);
+    request->notifier->setEnabled(false);
+    request->notifier->deleteLater();
+    finish(*request);
+    delete request;
+}
+
 void SingleCopy::dropExpired() {
     const qint64 now = nowMs();
     const QList<Request*> waiting = pending_;
     for (Request* request : waiting) {
-        if (request->deadline > now)
-            continue;
-        pending_.removeOne(request);
-        request->notifier->setEnabled(false);
-        request->notifier->deleteLater();
-        finish(*request);
-        delete request;
+        if (request->deadline <= now)
+            finishPending(request);
     }
     if (pending_.isEmpty())
         expiry_->stop();

@@ -71,6 +71,7 @@ private:
     // Reads what a connection sent so far; true once it is complete (ended, or too long).
     static bool readRequest(Request& request);
     void finish(Request& request);
+    void finishPending(Request* request);
     void dropExpired();
 
     QByteArray folderName_; // as the system spells it

@@ -3,6 +3,7 @@
 // from screenshots and from the records file it writes.
 
 #include "FileHelpers.h"
+#include "GamePixels.h"
 #include "records/RecordsFile.h"
 #include "Shapes.h"
 #include "SpecialFiles.h"
@@ -35,9 +36,6 @@ using namespace vuklan;
 
 namespace {
 // The design's pixel places, from the client area's top-left corner.
-QPoint squareCentre(int square) {
-    return {14 + 21 * (square % 10) + 11, 14 + 21 * (square / 10) + 11};
-}
 QPoint previewCentre(int cell) {
     return {238 + 21 * (cell % 4) + 11, 42 + 21 * (cell / 4) + 11};
 }
@@ -45,25 +43,8 @@ QPoint menuCentre(int k) {
     return {238 + 42, 175 + 21 * k + 11};
 }
 const QPoint kSkip(238 + 32, 126 + 14);
-const QPoint kGiveUp(161 + 32, 238 + 11);
-const QPoint kMargin(5, 5);
-const QPoint kRecordsOk(91 + 60, 224 + 14);
 const QPoint kLevelBox(238 + 30, 154 + 10);
 const QRect kCredits(15, 267, 307, 45);
-
-const QColor kPictureColour(40, 140, 60);
-
-bool isBlue(QColor c) {
-    return c.blue() > 200 && c.red() < 60 && c.green() < 60;
-}
-bool isWhite(QColor c) {
-    return c.red() > 235 && c.green() > 235 && c.blue() > 235;
-}
-bool isPicture(QColor c) {
-    return std::abs(c.red() - kPictureColour.red()) < 25 &&
-           std::abs(c.green() - kPictureColour.green()) < 25 &&
-           std::abs(c.blue() - kPictureColour.blue()) < 25;
-}
 
 QString xdotool(const QStringList& args) {
     QProcess p;
@@ -185,7 +166,9 @@ private Q_SLOTS:
     void returnOnTheRecordsButton();
 
 private:
-    void startGame(const QStringList& environment = {});
+    // Starts the game in the test's folder, or in another. A start whose log is turned on
+    // (QT_LOGGING_RULES in its environment) keeps its standard error for the test to read.
+    void startGame(const QStringList& environment = {}, const QString& folder = {});
     // Kills the game and starts it again under a window manager (openbox), which runs until the
     // test ends.
     void restartUnderAWindowManager();
@@ -304,15 +287,17 @@ void TestEndToEnd::cleanup() {
     boundKeys_.clear();
 }
 
-void TestEndToEnd::startGame(const QStringList& environment) {
+void TestEndToEnd::startGame(const QStringList& environment, const QString& folder) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     for (const QString& setting : environment)
         env.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
     game_.setProcessEnvironment(env);
-    game_.setWorkingDirectory(dir_->path());
+    game_.setWorkingDirectory(folder.isEmpty() ? dir_->path() : folder);
     game_.setProgram(qEnvironmentVariable("VUKLAN_BIN"));
-    game_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    game_.setProcessChannelMode(env.contains(QStringLiteral("QT_LOGGING_RULES"))
+                                    ? QProcess::SeparateChannels
+                                    : QProcess::ForwardedErrorChannel);
     game_.start();
     QVERIFY(game_.waitForStarted());
     // Up when the field's border shows where the window is (a window manager may still move it).
@@ -1064,32 +1049,8 @@ void TestEndToEnd::failingDiskKeepsTheRecords() {
         while (filler.write(QByteArray(512, 'x')) == 512) {
         }
     }
-    dir_->setAutoRemove(true);
-    const QString home = dir_->path();
-    game_.setWorkingDirectory(folder);
-    {
-        // startGame() runs in dir_: point it at the failing folder for this start.
-        auto restore = qScopeGuard([&] { game_.setWorkingDirectory(home); });
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("vuklan.info=true"));
-        for (const QString& setting : std::as_const(environment))
-            env.insert(setting.section(QLatin1Char('='), 0, 0),
-                       setting.section(QLatin1Char('='), 1));
-        game_.setProcessEnvironment(env);
-        game_.setProcessChannelMode(QProcess::SeparateChannels);
-        game_.setProgram(qEnvironmentVariable("VUKLAN_BIN"));
-        game_.start();
-        QVERIFY(game_.waitForStarted());
-        QVERIFY(waitFor([&] {
-            const std::optional<Window> window = findWindow(QStringLiteral("^Вуклан$"));
-            if (window)
-                main_ = *window;
-            return window && isWhite(pixel(squareCentre(0)));
-        }));
-    }
-    QTest::qWait(200);
-    main_ = findWindow(QStringLiteral("^Вуклан$")).value_or(main_);
+    environment << QStringLiteral("QT_LOGGING_RULES=vuklan.info=true");
+    startGame(environment, folder);
 
     clickAt(kGiveUp);
     // The result goes to the disk before the name is asked: that write fails, and says so.

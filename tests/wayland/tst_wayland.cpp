@@ -7,6 +7,7 @@
 // refuses root.
 
 #include "FileHelpers.h"
+#include "GamePixels.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -33,30 +34,11 @@ namespace {
 // The design's pixel places, from the client area's top-left corner. The pointer goes to a
 // square's centre; sway draws the pointer into the screenshots, so a square's colour is read
 // near its top-left corner, above and left of the pointer's arrow.
-QPoint squareCentre(int square) {
-    return {14 + 21 * (square % 10) + 11, 14 + 21 * (square / 10) + 11};
-}
 QPoint squareSample(int square) {
     return squareCentre(square) - QPoint(6, 6);
 }
 QPoint previewSample(int cell) {
     return QPoint(238 + 21 * (cell % 4) + 5, 42 + 21 * (cell / 4) + 5);
-}
-const QPoint kGiveUp(161 + 32, 238 + 11);
-const QPoint kMargin(5, 5);
-const QPoint kRecordsOk(91 + 60, 224 + 14);
-const QColor kPictureColour(40, 140, 60);
-
-bool isBlue(QColor c) {
-    return c.blue() > 200 && c.red() < 60 && c.green() < 60;
-}
-bool isWhite(QColor c) {
-    return c.red() > 235 && c.green() > 235 && c.blue() > 235;
-}
-bool isPicture(QColor c) {
-    return std::abs(c.red() - kPictureColour.red()) < 25 &&
-           std::abs(c.green() - kPictureColour.green()) < 25 &&
-           std::abs(c.blue() - kPictureColour.blue()) < 25;
 }
 
 // Activation tokens that the game asked for with no input event's serial, in a stretch of its
