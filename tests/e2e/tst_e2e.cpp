@@ -405,16 +405,8 @@ QString TestEndToEnd::boxText(QProcess& process) {
 }
 
 QList<QPoint> TestEndToEnd::blueCells(bool preview) const {
-    const QImage image = shot();
-    QList<QPoint> cells;
-    const int count = preview ? 16 : 100;
-    const int columns = preview ? 4 : 10;
-    for (int i = 0; i < count; ++i) {
-        const QPoint p = main_.geometry.topLeft() + (preview ? previewCentre(i) : squareCentre(i));
-        if (isBlue(image.pixelColor(p)))
-            cells << QPoint(i % columns, i / columns);
-    }
-    return cells;
+    return blueCellsIn(shot(), main_.geometry.topLeft(), preview,
+                       preview ? previewCentre : squareCentre);
 }
 
 void TestEndToEnd::windowAsDesigned() {

@@ -4,9 +4,12 @@
 // tests that read screenshots (under X11 and under Wayland).
 
 #include <QColor>
+#include <QImage>
+#include <QList>
 #include <QPoint>
 
 #include <cstdlib>
+#include <functional>
 
 namespace vuklan {
 
@@ -31,6 +34,19 @@ inline bool isPicture(QColor c) {
     return std::abs(c.red() - kPictureColour.red()) < 25 &&
            std::abs(c.green() - kPictureColour.green()) < 25 &&
            std::abs(c.blue() - kPictureColour.blue()) < 25;
+}
+
+// The cells of the field (or of the preview) that show blue in a screenshot, as (column, row);
+// place gives where a cell's pixel is read, from the client area's top-left corner.
+inline QList<QPoint> blueCellsIn(const QImage& image, QPoint client, bool preview,
+                                 const std::function<QPoint(int)>& place) {
+    QList<QPoint> cells;
+    const int count = preview ? 16 : 100;
+    const int columns = preview ? 4 : 10;
+    for (int i = 0; i < count; ++i)
+        if (isBlue(image.pixelColor(client + place(i))))
+            cells << QPoint(i % columns, i / columns);
+    return cells;
 }
 
 } // namespace vuklan

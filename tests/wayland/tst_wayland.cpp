@@ -362,16 +362,8 @@ QImage TestWayland::shot() const {
 }
 
 QList<QPoint> TestWayland::blueCells(bool preview) const {
-    const QImage image = shot();
-    QList<QPoint> cells;
-    const int count = preview ? 16 : 100;
-    const int columns = preview ? 4 : 10;
-    for (int i = 0; i < count; ++i) {
-        const QPoint p = main_.area.topLeft() + (preview ? previewSample(i) : squareSample(i));
-        if (isBlue(image.pixelColor(p)))
-            cells << QPoint(i % columns, i / columns);
-    }
-    return cells;
+    return blueCellsIn(shot(), main_.area.topLeft(), preview,
+                       preview ? previewSample : squareSample);
 }
 
 void TestWayland::startsNatively() {
