@@ -4,9 +4,9 @@
 
 #include "FileHelpers.h"
 #include "GamePixels.h"
+#include "NotAFile.h"
 #include "records/RecordsFile.h"
 #include "Shapes.h"
-#include "SpecialFiles.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -639,8 +639,8 @@ void TestEndToEnd::filesThatAreNotFilesNeverBlock() {
     const QString picture = dir_->filePath(QStringLiteral("fonvuk.jpg"));
     const QString records = dir_->filePath(QStringLiteral("result.vuk"));
     QVERIFY(QFile::remove(picture) && QFile::remove(records));
-    QVERIFY(makeSpecialFile(picture, SpecialFile::Fifo));
-    QVERIFY(makeSpecialFile(records, SpecialFile::Fifo));
+    QVERIFY(makeNotAFile(picture, NotAFile::Fifo));
+    QVERIFY(makeNotAFile(records, NotAFile::Fifo));
     const FifoWatch pictureWatch(picture);
     const FifoWatch recordsWatch(records);
     startGame();

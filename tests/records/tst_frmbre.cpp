@@ -3,11 +3,11 @@
 
 #include "FileHelpers.h"
 #include "GameFolder.h"
+#include "NotAFile.h"
 #include "records/frmbre.h"
 #include "runtime/Texts.h"
 #include "runtime/widgets/FormLabel.h"
 #include "ScriptedDialogs.h"
-#include "SpecialFiles.h"
 #include "WidgetHelpers.h"
 
 #include <QApplication>
@@ -336,17 +336,17 @@ void TestRecordsWindow::unreadableFileIsNeverReplaced_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("why");
     const QString notAFile = QStringLiteral("это не обычный файл (канал, устройство или сокет)");
-    QTest::newRow("folder") << int(SpecialFile::Folder) << QStringLiteral("это папка, а не файл");
-    QTest::newRow("fifo") << int(SpecialFile::Fifo) << notAFile;
-    QTest::newRow("socket") << int(SpecialFile::Socket) << notAFile;
-    QTest::newRow("device") << int(SpecialFile::Device) << notAFile;
+    QTest::newRow("folder") << int(NotAFile::Folder) << QStringLiteral("это папка, а не файл");
+    QTest::newRow("fifo") << int(NotAFile::Fifo) << notAFile;
+    QTest::newRow("socket") << int(NotAFile::Socket) << notAFile;
+    QTest::newRow("device") << int(NotAFile::Device) << notAFile;
 }
 
 void TestRecordsWindow::unreadableFileIsNeverReplaced() {
     QFETCH(int, kind);
     QFETCH(QString, why);
     QFile::remove(texts::RecordsFileName);
-    if (!makeSpecialFile(texts::RecordsFileName, SpecialFile(kind)))
+    if (!makeNotAFile(texts::RecordsFileName, NotAFile(kind)))
         QSKIP("cannot make it here (a device node needs root)");
     const mode_t before = fileKind(texts::RecordsFileName);
     const FifoWatch watch(texts::RecordsFileName); // a FIFO is never opened, so never waited on

@@ -2,6 +2,7 @@
 // The run-time services: conversions, the generator, Windows-1251 and bounded text files.
 
 #include "FileHelpers.h"
+#include "NotAFile.h"
 #include "runtime/Colors.h"
 #include "runtime/Conversions.h"
 #include "runtime/Cp1251.h"
@@ -9,7 +10,6 @@
 #include "runtime/QuitSignals.h"
 #include "runtime/TextFile.h"
 #include "ScriptedRandom.h"
-#include "SpecialFiles.h"
 
 #include <QColor>
 #include <QDir>
@@ -349,13 +349,13 @@ void TestRuntime::onlyRegularFilesAreRead_data() {
     QTest::addColumn<bool>("throughASymlink");
     QTest::addColumn<QString>("reason");
     const QString notAFile = QStringLiteral("это не обычный файл (канал, устройство или сокет)");
-    QTest::newRow("folder") << int(SpecialFile::Folder) << false
+    QTest::newRow("folder") << int(NotAFile::Folder) << false
                             << QStringLiteral("это папка, а не файл");
-    QTest::newRow("fifo") << int(SpecialFile::Fifo) << false << notAFile;
-    QTest::newRow("symlink to a fifo") << int(SpecialFile::Fifo) << true << notAFile;
-    QTest::newRow("socket") << int(SpecialFile::Socket) << false << notAFile;
-    QTest::newRow("device") << int(SpecialFile::Device) << false << notAFile;
-    QTest::newRow("symlink to a device") << int(SpecialFile::Device) << true << notAFile;
+    QTest::newRow("fifo") << int(NotAFile::Fifo) << false << notAFile;
+    QTest::newRow("symlink to a fifo") << int(NotAFile::Fifo) << true << notAFile;
+    QTest::newRow("socket") << int(NotAFile::Socket) << false << notAFile;
+    QTest::newRow("device") << int(NotAFile::Device) << false << notAFile;
+    QTest::newRow("symlink to a device") << int(NotAFile::Device) << true << notAFile;
 }
 
 void TestRuntime::onlyRegularFilesAreRead() {
@@ -367,8 +367,8 @@ void TestRuntime::onlyRegularFilesAreRead() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("f.jpg"));
     const QString made = throughASymlink ? dir.filePath(QStringLiteral("target")) : path;
-    if (!makeSpecialFile(made, SpecialFile(kind))) {
-        if (SpecialFile(kind) != SpecialFile::Device || !throughASymlink)
+    if (!makeNotAFile(made, NotAFile(kind))) {
+        if (NotAFile(kind) != NotAFile::Device || !throughASymlink)
             QSKIP("cannot make it here (a device node needs root)");
         QVERIFY(QFile::link(QStringLiteral("/dev/null"), made)); // the system's own, then
     }

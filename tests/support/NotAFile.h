@@ -20,20 +20,20 @@
 
 namespace vuklan {
 
-enum class SpecialFile { Folder, Fifo, Socket, Device };
+enum class NotAFile { Folder, Fifo, Socket, Device };
 
 // Makes one at path. A device node (a second /dev/null) needs the right to make one, as root has;
 // without it this gives false.
-inline bool makeSpecialFile(const QString& path, SpecialFile kind) {
+inline bool makeNotAFile(const QString& path, NotAFile kind) {
     const QByteArray name = QFile::encodeName(path);
     switch (kind) {
-    case SpecialFile::Folder:
+    case NotAFile::Folder:
         return ::mkdir(name.constData(), 0700) == 0;
-    case SpecialFile::Fifo:
+    case NotAFile::Fifo:
         return ::mkfifo(name.constData(), 0600) == 0;
-    case SpecialFile::Device:
+    case NotAFile::Device:
         return ::mknod(name.constData(), S_IFCHR | 0600, makedev(1, 3)) == 0;
-    case SpecialFile::Socket: {
+    case NotAFile::Socket: {
         sockaddr_un at{};
         at.sun_family = AF_UNIX;
         if (std::size_t(name.size()) >= sizeof at.sun_path)
