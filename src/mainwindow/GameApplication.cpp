@@ -22,8 +22,6 @@ namespace vuklan {
 namespace {
 // How long a compositor has to activate the window before it is marked instead.
 constexpr int kActivationWaitMs = 500;
-// How long Qt's own activation of a clicked window takes to reach the compositor.
-constexpr int kBoxBackMs = 50;
 
 // An open records window is closed as by its close box, so that its table reaches the file.
 void closeRecordsWindow() {
@@ -54,25 +52,6 @@ GameApplication::GameApplication() {
     });
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, &closeRecordsWindow);
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp, &GameApplication::commitData);
-
-    // On Wayland a click on a window that an open box blocks gives that window the keyboard, and
-    // Qt 6.4 then activates it, not the box: the keys typed next would be lost. Once Qt is done,
-    // the box asks for the keyboard back, with the click behind it.
-    boxBack_.setSingleShot(true);
-    boxBack_.setInterval(kBoxBackMs);
-    QObject::connect(&boxBack_, &QTimer::timeout, qApp, [] {
-        const QWidget* box = QApplication::activeModalWidget();
-        QWindow* focus = QGuiApplication::focusWindow();
-        if (box != nullptr && focus != nullptr && box->windowHandle() != focus)
-            activateAfterInput(box->windowHandle(), focus);
-    });
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
-        QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &boxBack_,
-                         [this](QWindow* focus) {
-                             const QWidget* box = QApplication::activeModalWidget();
-                             if (box != nullptr && focus != nullptr && box->windowHandle() != focus)
-                                 boxBack_.start();
-                         });
 }
 
 void GameApplication::bringToFront(const QString& activationToken, const QString& startupId) {

@@ -9,7 +9,6 @@
 #include "runtime/widgets/QtDialogs.h"
 
 #include <QObject>
-#include <QTimer>
 
 class QTranslator;
 
@@ -33,7 +32,6 @@ private:
     EngineRandom random_;
     QtDialogs dialogs_;
     QuitSignals signals_;
-    QTimer boxBack_; // an open box asks for the keyboard back (Wayland)
     QTranslator* translator_ = nullptr;
 };
 

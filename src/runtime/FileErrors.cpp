@@ -10,7 +10,8 @@ namespace vuklan {
 
 namespace {
 // The causes a player can do something about, by the system's error number.
-constexpr int kKnownErrors[] = {EACCES, EPERM, EROFS, ENOSPC, EDQUOT, EFBIG, EISDIR};
+constexpr int kKnownErrors[] = {EACCES, EPERM,  EROFS,  ENOSPC, EDQUOT,
+                                EFBIG,  EMFILE, ENFILE, EISDIR};
 
 QString reasonForError(int error) {
     switch (error) {
@@ -21,6 +22,8 @@ QString reasonForError(int error) {
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
+    case EMFILE:
+    case ENFILE:
         return texts::FileNoResources;
     case EISDIR:
         return texts::FileIsFolder;
@@ -65,19 +68,10 @@ QString fileErrorReason(const QFileDevice& file) {
     return withSystemWords(reason, system);
 }
 
-QString systemErrorReason(int error) {
-    QString reason = reasonForError(error);
-    if (reason.isEmpty())
-        reason = texts::FileWriteError;
-    return withSystemWords(reason, QString::fromLocal8Bit(std::strerror(error)));
-}
-
-QString openErrorReason(int error) {
-    QString reason = reasonForError(error);
-    if (reason.isEmpty())
-        reason =
-            error == EMFILE || error == ENFILE ? texts::FileNoResources : texts::FileDoesNotOpen;
-    return withSystemWords(reason, QString::fromLocal8Bit(std::strerror(error)));
+QString systemErrorReason(int error, const QString& otherwise) {
+    const QString reason = reasonForError(error);
+    return withSystemWords(reason.isEmpty() ? otherwise : reason,
+                           QString::fromLocal8Bit(std::strerror(error)));
 }
 
 } // namespace vuklan

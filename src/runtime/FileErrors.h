@@ -8,9 +8,8 @@ namespace vuklan {
 
 // Why a file operation failed, in words for the player (Russian), with the system's own words.
 QString fileErrorReason(const QFileDevice& file);
-// The same for a system call that failed with the error number.
-QString systemErrorReason(int error);
-// The same for an open that failed with the error number.
-QString openErrorReason(int error);
+// The same for a system call that failed with the error number; otherwise is the words for a
+// cause the player can do nothing about (a write error, a file that does not open).
+QString systemErrorReason(int error, const QString& otherwise);
 
 } // namespace vuklan

@@ -99,7 +99,7 @@ LinesRead readLines(const QString& path, int maxLines, qsizetype maxLineBytes) {
         if (error == ENOENT)
             result.status = ReadStatus::Missing;
         else
-            result.reason = openErrorReason(error);
+            result.reason = systemErrorReason(error, texts::FileDoesNotOpen);
         return result;
     }
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -179,7 +179,7 @@ WriteOutcome writeLines(const QString& path, const QList<QByteArray>& lines) {
         // A short write without an error of its own: the disk took only part of it.
         outcome.reason = written < 0 || file.error() != QFileDevice::NoError
                              ? fileErrorReason(file)
-                             : systemErrorReason(ENOSPC);
+                             : systemErrorReason(ENOSPC, texts::FileWriteError);
         file.cancelWriting();
         return outcome;
     }
@@ -187,7 +187,7 @@ WriteOutcome writeLines(const QString& path, const QList<QByteArray>& lines) {
     // the new content may not be on the disk.
     if (::fdatasync(file.handle()) != 0) {
         outcome.ok = false;
-        outcome.reason = systemErrorReason(errno);
+        outcome.reason = systemErrorReason(errno, texts::FileWriteError);
         file.cancelWriting();
         return outcome;
     }

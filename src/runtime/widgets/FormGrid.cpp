@@ -67,16 +67,6 @@ void FormGrid::markMoved(int from) {
     notifyMarkFocus();
 }
 
-void FormGrid::requestMark(int cell) {
-    if (!markSource_) {
-        const int from = mark_;
-        mark_ = cell;
-        markMoved(from);
-    }
-    if (onMarkMoved)
-        onMarkMoved(cell);
-}
-
 void FormGrid::keyPressEvent(QKeyEvent* event) {
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     const bool shiftF10 = event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier;
@@ -115,8 +105,8 @@ void FormGrid::keyPressEvent(QKeyEvent* event) {
     if (button) {
         if (onKeyPress)
             onKeyPress(*button);
-    } else if (row * columns_ + column != mark) {
-        requestMark(row * columns_ + column);
+    } else if (row * columns_ + column != mark && onMarkMoved) {
+        onMarkMoved(row * columns_ + column);
     }
 }
 

@@ -25,9 +25,10 @@ public:
     int rows() const { return int(cells_.size()) / columns_; }
     int columns() const { return columns_; }
     FormLabel* cell(int index) const { return cells_[std::size_t(index)]; }
-    int markedCell() const { return markSource_ ? *markSource_ : mark_; }
-    // Where the mark stands when another keeps it (the game, which moves it with the pointer
-    // too): the grid only shows it there, and an arrow key asks onMarkMoved to move it.
+    int markedCell() const { return *markSource_; }
+    // Where the focus mark stands. Another keeps it (the game, which moves it with the pointer
+    // too): the grid only shows it there, and an arrow key asks onMarkMoved to move it. A grid
+    // that never takes the focus keeps it on its first cell.
     void setMarkSource(const int* mark) { markSource_ = mark; }
     // The kept mark has left this cell: show it where it stands now.
     void markMoved(int from);
@@ -54,12 +55,11 @@ protected:
 
 private:
     void showMarkAt(int cell, bool shown);
-    void requestMark(int cell);
 
     std::vector<FormLabel*> cells_;
     int columns_;
-    int mark_ = 0;
-    const int* markSource_ = nullptr;
+    static constexpr int kFirstCell = 0;
+    const int* markSource_ = &kFirstCell;
 };
 
 } // namespace vuklan

@@ -4,6 +4,7 @@
 #include "runtime/Log.h"
 #include "runtime/Texts.h"
 #include "runtime/widgets/FormWindow.h"
+#include "runtime/WindowActivation.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdint>
 #include <cstdlib>
@@ -37,11 +39,17 @@ QWidget* owner() {
     return nullptr;
 }
 
-// Qt drops the pointer and key presses on a window that a modal box blocks, and asks for the
-// box's activation only when such a window gets the focus, which does nothing for a minimised
-// box: the player's click on the waiting game would go unanswered. The presses are seen here
-// first, as the X server sends them: keys as core events, the pointer's buttons as events of the
-// input extension.
+// While a box is open, a press on a window the box blocks brings the box back to the player.
+//
+// Under X11 Qt drops the pointer and key presses on a blocked window, and asks for the box's
+// activation only when such a window gets the focus, which does nothing for a minimised box: the
+// player's click on the waiting game would go unanswered. The presses are seen here first, as the
+// X server sends them: keys as core events, the pointer's buttons as events of the input
+// extension.
+//
+// On Wayland the click gives the blocked window the keyboard, and Qt 6.4 then activates it, not
+// the box: the keys typed next would be lost. Once Qt is done, the box asks for the keyboard back,
+// with the click behind it.
 class BlockedPressWatch final : public QAbstractNativeEventFilter {
 public:
     BlockedPressWatch() {
@@ -50,6 +58,17 @@ public:
         bringBack_.setInterval(0);
         QObject::connect(&bringBack_, &QTimer::timeout, &QtDialogs::bringOpenBoxToFront);
         qApp->installNativeEventFilter(this);
+        keyboardBack_.setSingleShot(true);
+        keyboardBack_.setInterval(kKeyboardBackMs);
+        QObject::connect(&keyboardBack_, &QTimer::timeout, [] {
+            if (QWindow* focus = blockedFocus())
+                activateAfterInput(QApplication::activeModalWidget()->windowHandle(), focus);
+        });
+        if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+            QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &keyboardBack_, [this] {
+                if (blockedFocus())
+                    keyboardBack_.start();
+            });
     }
     ~BlockedPressWatch() override { qApp->removeNativeEventFilter(this); }
     BlockedPressWatch(const BlockedPressWatch&) = delete;
@@ -66,6 +85,16 @@ public:
     }
 
 private:
+    // How long Qt's own activation of a clicked window takes to reach the compositor.
+    static constexpr int kKeyboardBackMs = 50;
+
+    // The window that has the keyboard while an open box should have it, or none.
+    static QWindow* blockedFocus() {
+        const QWidget* box = QApplication::activeModalWidget();
+        QWindow* focus = QGuiApplication::focusWindow();
+        return box != nullptr && focus != nullptr && box->windowHandle() != focus ? focus : nullptr;
+    }
+
     static bool isPress(const xcb_generic_event_t& event) {
         constexpr std::uint16_t kInputButtonPress = 4; // XI_ButtonPress
         const int type = event.response_type & 0x7F;
@@ -94,6 +123,7 @@ private:
     }
 
     QTimer bringBack_;
+    QTimer keyboardBack_;
 };
 } // namespace
 
