@@ -1003,6 +1003,7 @@ void TestEndToEnd::failingDiskKeepsTheRecords_data() {
     QTest::newRow("a full filesystem") << QStringList{};
     QTest::newRow("writes fail: I/O error") << QStringList{"VUKLAN_FAIL_WRITE=EIO"};
     QTest::newRow("the sync fails") << QStringList{"VUKLAN_FAIL_SYNC=EIO"};
+    QTest::newRow("the new file does not open: no space") << QStringList{"VUKLAN_FAIL_OPEN=ENOSPC"};
 }
 
 void TestEndToEnd::failingDiskKeepsTheRecords() {
