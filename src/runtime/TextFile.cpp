@@ -55,7 +55,8 @@ Target followOwnLinks(const QByteArray& path) {
         QByteArray to(PATH_MAX, Qt::Uninitialized);
         const ssize_t length = ::readlink(target.path.constData(), to.data(), size_t(to.size()));
         if (followed == kMaxLinks || length <= 0 || length >= to.size()) {
-            target.refusal = systemErrorReason(length < 0 ? errno : ELOOP, texts::FileDoesNotOpen);
+            const int error = length < 0 ? errno : followed == kMaxLinks ? ELOOP : ENAMETOOLONG;
+            target.refusal = systemErrorReason(error, texts::FileDoesNotOpen);
             return target;
         }
         to.truncate(length);
