@@ -1202,10 +1202,7 @@ void TestEndToEnd::playersFilesAndLinks() {
     QVERIFY(QFile::copy(top.filePath(QStringLiteral("fonvuk.jpg")),
                         shared + QStringLiteral("/fonvuk.jpg")));
     const QString thesis = top.filePath(QStringLiteral("docs/thesis.txt"));
-    QList<QByteArray> lines;
-    for (int line = 1; line <= 30; ++line)
-        lines << "Chapter " + QByteArray::number(line);
-    const QByteArray thesisBytes = crlfLines(lines);
+    const QByteArray thesisBytes = crlfLines(playersDocument());
     QVERIFY(writeFile(thesis, thesisBytes));
     const QByteArray from = QFile::encodeName(thesis);
     const QByteArray to = QFile::encodeName(shared + QStringLiteral("/result.vuk"));

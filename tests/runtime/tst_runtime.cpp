@@ -409,9 +409,7 @@ void TestRuntime::linksAreFollowedOnlyWhenOwn() {
     }
     const QString path = game + QStringLiteral("/result.vuk");
     const QString thesis = top.filePath(QStringLiteral("docs/thesis.txt"));
-    QList<QByteArray> thesisLines;
-    for (int line = 1; line <= 30; ++line)
-        thesisLines << "line " + QByteArray::number(line);
+    const QList<QByteArray> thesisLines = playersDocument();
     const QByteArray thesisBytes = crlfLines(thesisLines);
     QVERIFY(writeFile(thesis, thesisBytes));
     QVERIFY(QFile::setPermissions(thesis, QFileDevice::ReadOwner | QFileDevice::WriteOwner |

@@ -173,18 +173,22 @@ static int needsMode(int flags) {
     return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE;
 }
 
+// The mode that follows the flags where they create a file, in the caller's variable arguments.
+#define READ_MODE(flags, mode)                                                                     \
+    mode_t mode = 0;                                                                               \
+    if (needsMode(flags)) {                                                                        \
+        va_list rest;                                                                              \
+        va_start(rest, flags);                                                                     \
+        mode = va_arg(rest, mode_t);                                                               \
+        va_end(rest);                                                                              \
+    }
+
 #define FAILING_OPEN(name)                                                                         \
     int name(const char* path, int flags, ...) {                                                   \
         static int (*real)(const char*, int, ...);                                                 \
         if (!real)                                                                                 \
             real = (int (*)(const char*, int, ...))dlsym(RTLD_NEXT, #name);                        \
-        mode_t mode = 0;                                                                           \
-        if (needsMode(flags)) {                                                                    \
-            va_list rest;                                                                          \
-            va_start(rest, flags);                                                                 \
-            mode = va_arg(rest, mode_t);                                                           \
-            va_end(rest);                                                                          \
-        }                                                                                          \
+        READ_MODE(flags, mode);                                                                    \
         return failOpen(AT_FDCWD, path, flags) ? -1 : real(path, flags, mode);                     \
     }
 FAILING_OPEN(open)
@@ -195,13 +199,7 @@ FAILING_OPEN(open64)
         static int (*real)(int, const char*, int, ...);                                            \
         if (!real)                                                                                 \
             real = (int (*)(int, const char*, int, ...))dlsym(RTLD_NEXT, #name);                   \
-        mode_t mode = 0;                                                                           \
-        if (needsMode(flags)) {                                                                    \
-            va_list rest;                                                                          \
-            va_start(rest, flags);                                                                 \
-            mode = va_arg(rest, mode_t);                                                           \
-            va_end(rest);                                                                          \
-        }                                                                                          \
+        READ_MODE(flags, mode);                                                                    \
         return failOpen(dirfd, path, flags) ? -1 : real(dirfd, path, flags, mode);                 \
     }
 FAILING_OPENAT(openat)
