@@ -502,6 +502,15 @@ void TestRuntime::permissionFailuresSaySo() {
     QVERIFY(writeFile(unreadable, "a\r\n"));
     QVERIFY(QFile::setPermissions(unreadable, {}));
     QVERIFY(QFile::setPermissions(closed, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    // A records file the player made read-only, in a folder anyone may write: it stays.
+    const QString open = dir.filePath(QStringLiteral("open"));
+    QVERIFY(QDir().mkdir(open));
+    QVERIFY(QFile::setPermissions(open, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                            QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                            QFileDevice::WriteOther | QFileDevice::ExeOther));
+    const QString readOnly = open + QStringLiteral("/result.vuk");
+    QVERIFY(writeFile(readOnly, "a\r\n"));
+    QVERIFY(QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ReadOther));
     int report[2];
     QVERIFY(::pipe(report) == 0);
     const pid_t child = ::fork();
@@ -511,7 +520,9 @@ void TestRuntime::permissionFailuresSaySo() {
             ::_exit(2);
         const QString written = writeLines(closed + QStringLiteral("/result.vuk"), {"a"}).reason;
         const QString read = vuklan::readLines(unreadable, 20, 100).reason;
-        const QByteArray both = (written + QLatin1Char('\n') + read).toUtf8();
+        const QString kept = writeLines(readOnly, {"b"}).reason;
+        const QByteArray both =
+            (written + QLatin1Char('\n') + read + QLatin1Char('\n') + kept).toUtf8();
         [[maybe_unused]] const auto sent = ::write(report[1], both.constData(), both.size());
         ::_exit(0);
     }
@@ -525,7 +536,9 @@ void TestRuntime::permissionFailuresSaySo() {
     QFile::setPermissions(closed,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QCOMPARE(reasons, QStringList({"нет прав доступа (Permission denied)",
+                                   "нет прав доступа (Permission denied)",
                                    "нет прав доступа (Permission denied)"}));
+    QCOMPARE(readFile(readOnly), QByteArray("a\r\n"));
 }
 
 void TestRuntime::pictureMissingOrCorrupt() {
