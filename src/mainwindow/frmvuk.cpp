@@ -250,7 +250,10 @@ void frmvuk::addShortcuts() {
     }
     // Skip and give-up by a letter, on the Latin layout and on the Russian one, whose letters on
     // the same keys are others: П stands on the key of G, С on that of C. They run the labels'
-    // Click, except while a text is typed into the difficulty box.
+    // Click, except while a text is typed into the difficulty box. Where the keymap holds both
+    // layouts (us,ru or ru,us), Qt matches a press of the key by its letter in the active layout
+    // and by the Latin one as well: both letters of the one shortcut match, and Qt calls that an
+    // ambiguous activation. It is the same command either way, so it counts as one activation.
     const std::pair<Control, std::array<int, 2>> letters[] = {
         {Control::Label3, {Qt::Key_G, kCyrillicPe}},
         {Control::Label9, {Qt::Key_C, kCyrillicEs}},
@@ -259,6 +262,7 @@ void frmvuk::addShortcuts() {
         auto* shortcut = new QShortcut(this);
         shortcut->setKeys({QKeySequence(keys[0]), QKeySequence(keys[1])});
         connect(shortcut, &QShortcut::activated, label(control), &FormLabel::click);
+        connect(shortcut, &QShortcut::activatedAmbiguously, label(control), &FormLabel::click);
         label(control)->setAccessibleKeyBinding(QKeySequence(keys[1]).toString());
     }
 }

@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QMetaMethod>
+#include <QPolygon>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -46,6 +47,7 @@ QPoint menuCentre(int k) {
 const QPoint kSkip(238 + 32, 126 + 14);
 const QPoint kLevelBox(238 + 30, 154 + 10);
 const QRect kCredits(15, 267, 307, 45);
+const QRect kSkipsCounter(302, 127, 20, 27);
 
 QString xdotool(const QStringList& args) {
     QProcess p;
@@ -153,6 +155,8 @@ private Q_SLOTS:
     void darkDesktopTheme();
     void secondStartInTheFolder();
     void keyboardPlayAndShortcuts();
+    void russianLettersUnderTwoLayouts_data();
+    void russianLettersUnderTwoLayouts();
     void typedLevelIsNoPick();
     void doubleClickIsOneClick();
     void endedWhileTheNameIsAsked_data();
@@ -530,7 +534,7 @@ void TestEndToEnd::newGameSkipAndExit() {
 
     // Three skips change the skips-left counter; a fourth does not. Each is a click of its own,
     // past the double-click time.
-    const QRect counter(main_.geometry.topLeft() + QPoint(302, 127), QSize(20, 27));
+    const QRect counter = kSkipsCounter.translated(main_.geometry.topLeft());
     auto counterShot = [&] { return shot().copy(counter); };
     QImage before = counterShot();
     for (int skip = 0; skip < 3; ++skip) {
@@ -882,6 +886,58 @@ void TestEndToEnd::keyboardPlayAndShortcuts() {
     xdotool({"key", "ctrl+q"});
     QVERIFY(game_.waitForFinished(5000));
     QCOMPARE(game_.exitCode(), 0);
+}
+
+void TestEndToEnd::russianLettersUnderTwoLayouts_data() {
+    QTest::addColumn<QString>("layouts");
+    QTest::addColumn<bool>("nextGroup"); // whether the second layout is made the active one
+    QTest::newRow("us,ru; ru active") << QStringLiteral("us,ru") << true;
+    QTest::newRow("us,ru; us active") << QStringLiteral("us,ru") << false;
+    QTest::newRow("ru,us; ru active") << QStringLiteral("ru,us") << false;
+    QTest::newRow("ru,us; us active") << QStringLiteral("ru,us") << true;
+}
+
+void TestEndToEnd::russianLettersUnderTwoLayouts() {
+    // A player whose keymap holds a Latin and the Russian layout, set while the game runs: П
+    // skips, Ctrl+Т starts a new game, К turns and С gives up, whichever layout is active.
+    QFETCH(QString, layouts);
+    QFETCH(bool, nextGroup);
+    auto keymapBack = qScopeGuard([] {
+        QProcess::execute(QStringLiteral("setxkbmap"), {"-layout", "us", "-option", ""});
+    });
+    QCOMPARE(QProcess::execute(QStringLiteral("setxkbmap"),
+                               {"-layout", layouts, "-option", "", "-option", "grp:caps_toggle"}),
+             0);
+    QTest::qWait(300);
+    xdotool({"windowfocus", "--sync", main_.id});
+    if (nextGroup)
+        xdotool({"key", "ISO_Next_Group"});
+    const QRect counter = kSkipsCounter.translated(main_.geometry.topLeft());
+    const QImage threeSkips = shot().copy(counter);
+    moveTo(kMargin);
+    xdotool({"key", "Tab", "Tab"}); // the field, where К turns
+    xdotool({"key", "Cyrillic_pe"});
+    QVERIFY2(waitFor([&] { return shot().copy(counter) != threeSkips; }), "П took no skip");
+    xdotool({"key", "ctrl+Cyrillic_te"});
+    QVERIFY2(waitFor([&] { return shot().copy(counter) == threeSkips; }), "Ctrl+Т: no new game");
+    // A piece that a turn changes: not the square of four, the single square or the cross.
+    auto turns = [](const QList<QPoint>& piece) {
+        const QRect box = QPolygon(piece).boundingRect();
+        return piece.size() == 2 || (piece.size() == 4 && box.size() != QSize(2, 2));
+    };
+    for (int game = 0; game < 40 && !turns(normalised(blueCells(true))); ++game) {
+        const QImage before = shot();
+        xdotool({"key", "ctrl+Cyrillic_te"});
+        waitFor([&] { return shot() != before; }, 1000);
+    }
+    const QList<QPoint> piece = normalised(blueCells(true));
+    QVERIFY(turns(piece));
+    xdotool({"key", "Cyrillic_ka"});
+    QVERIFY2(waitFor([&] { return normalised(blueCells(true)) != piece; }), "К did not turn");
+    xdotool({"key", "Cyrillic_es"});
+    QVERIFY2(waitForBox(), "С asked no name");
+    xdotool({"key", "Return"});
+    QVERIFY(waitFor([&] { return !findWindow(QStringLiteral("^Vuklan$")); }));
 }
 
 void TestEndToEnd::typedLevelIsNoPick() {
