@@ -35,6 +35,8 @@ QString MainForm::pieceWords() const {
                         .arg(row + 1)
                         .arg(columns.join(QStringLiteral(", ")));
     }
+    const int anchor = anchorCell(pieceInfo(state.PieceKind));
+    rows << texts::PieceOnMark.arg(anchor / 4 + 1).arg(anchor % 4 + 1);
     return texts::PieceSizes[cells.size() - 1] + QStringLiteral("; ") +
            rows.join(QStringLiteral("; "));
 }

@@ -67,6 +67,15 @@ int MainForm::CountClosed() const {
     return count;
 }
 
+int MainForm::placesFor(PieceKindValue kind) const {
+    int places = 0;
+    std::array<int, 5> squares{};
+    for (int square = 0; square < kSquares; ++square)
+        if (state.squareClosed(square) && placeAt(kind, square, squares) > 0)
+            ++places;
+    return places;
+}
+
 bool MainForm::fitsSomewhere(PieceKindValue kind) const {
     const PieceKindValue first = kind;
     std::array<int, 5> squares{};

@@ -39,6 +39,7 @@ void MainForm::NewGame() {
     Tecdet();
     state.setCaption(Control::Label5, 0, kSkipsPerGame);
     pointerMarks_ = false;
+    keysTold_ = false;
     if (announcing())
         announce(texts::NewGameStarted.arg(state.combo1Text, state.label(Control::Label7).caption,
                                            dealtPieceWords()));

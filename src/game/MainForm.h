@@ -66,6 +66,16 @@ public:
     // A key that stands for a button: the pointer after a small move within the marked square,
     // then the press; after a turn the pass runs again, so the new shape shows at the mark.
     void keyDown(std::int16_t button);
+    // N, or Shift+N (backwards): the mark goes to the next square in reading order where the
+    // piece, as it is turned now, fits on closed squares, wrapping round; the piece shows there
+    // as if the pointer had come. Told: that square and how many places the piece has. Where it
+    // has none in this turn, the mark goes where the nearest turn with a place fits.
+    void nextPlaceKey(bool backwards);
+
+    // The keys of the field in one sentence: the first time the field takes the keyboard in a
+    // game, and on a key of its own.
+    void fieldFocused();
+    void keysKey();
 
     // The game flow.
     void NewGame();
@@ -89,11 +99,16 @@ public:
 
     // Whether the piece of this kind has a place on the field, in any of its turns.
     bool fitsSomewhere(PieceKindValue kind) const;
+    // How many squares a piece of this kind, as it is turned, can be placed at.
+    int placesFor(PieceKindValue kind) const;
 
 private:
     // The squares a piece of this kind pointed at this square covers, when it fits there; how
     // many of them (0: it does not fit).
     std::size_t placeAt(PieceKindValue kind, int index, std::array<int, 5>& squares) const;
+    // The next square after the focus mark in reading order (or before it) where a piece of this
+    // kind fits, wrapping round; -1 where it fits nowhere.
+    int nextPlace(PieceKindValue kind, bool backwards) const;
     void openRandomSquares(int draws);
     // A counter's caption read as a number.
     double captionNumber(Control counter) const;
@@ -118,6 +133,8 @@ private:
     // Whether the marks are the pointer's own: nothing but the pointer has changed the field or
     // the piece since its last marking pass.
     bool pointerMarks_ = false;
+    // Whether the field's keys were told in this game.
+    bool keysTold_ = false;
 };
 
 } // namespace vuklan

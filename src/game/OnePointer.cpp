@@ -2,6 +2,8 @@
 #include "game/MainForm.h"
 #include "runtime/Texts.h"
 
+#include <array>
+
 namespace vuklan {
 
 // The marks are the only input of a placement. The pointer can press only where it has just
@@ -51,6 +53,50 @@ void MainForm::keyDown(std::int16_t button) {
         announce(
             texts::PieceTurned.arg(pieceWords()) + u' ' +
             (state.squareColor(square) == colors::Blue ? texts::FitsHere : texts::DoesNotFitHere));
+}
+
+int MainForm::nextPlace(PieceKindValue kind, bool backwards) const {
+    const int step = backwards ? kSquares - 1 : 1;
+    std::array<int, 5> squares{};
+    for (int n = 1; n <= kSquares; ++n) {
+        const int square = (state.focusMark() + n * step) % kSquares;
+        if (state.squareClosed(square) && placeAt(kind, square, squares) > 0)
+            return square;
+    }
+    return -1;
+}
+
+void MainForm::nextPlaceKey(bool backwards) {
+    const PieceKindValue kind = state.PieceKind;
+    if (const int square = nextPlace(kind, backwards); square >= 0) {
+        markMove(square);
+        if (announcing())
+            announce(
+                texts::NextPlace.arg(square / 10 + 1).arg(square % 10 + 1).arg(placesFor(kind)));
+        return;
+    }
+    // None in this turn: the mark goes where the nearest turn that has a place fits, so that the
+    // turns show the piece there (a turn over an open square would do nothing).
+    int elsewhere = 0;
+    for (PieceKindValue turned = turnedKind(kind); turned != kind; turned = turnedKind(turned)) {
+        if (const int square = nextPlace(turned, backwards); elsewhere == 0 && square >= 0)
+            markMove(square);
+        elsewhere += placesFor(turned);
+    }
+    if (announcing())
+        announce(elsewhere > 0 ? texts::NoPlaceThisTurn.arg(elsewhere) : texts::FitsNowhere);
+}
+
+void MainForm::fieldFocused() {
+    if (!keysTold_)
+        keysKey();
+}
+
+void MainForm::keysKey() {
+    if (!announcing())
+        return;
+    keysTold_ = true;
+    announce(texts::KeysSentence);
 }
 
 void MainForm::press(std::int16_t button) {

@@ -4,6 +4,7 @@
 // successor. Offsets are differences of square indexes (index = row * 10 + column) from the
 // pointed square, in the order the field reads and marks them.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -55,6 +56,28 @@ inline constexpr std::array<PieceInfo, kPieceKinds> kPieceCatalogue{{
 // The catalogue's entry for a kind.
 inline const PieceInfo& pieceInfo(PieceKindValue kind) {
     return kPieceCatalogue[std::size_t(kind)];
+}
+
+// A field offset as a step of rows and one of columns: the row is the nearest multiple of ten.
+constexpr int offsetRow(int offset) {
+    return (offset + (offset >= 0 ? 5 : -5)) / 10;
+}
+constexpr int offsetColumn(int offset) {
+    return offset - 10 * offsetRow(offset);
+}
+
+// The cell of the preview grid that shows the pointed square: the piece's cell that stands on
+// the square the pointer or the focus mark points at. The preview draws the shape in the grid's
+// top-left corner, so the pointed square lies as far down and right as the shape reaches above
+// and to the left of it.
+constexpr int anchorCell(const PieceInfo& info) {
+    int top = 0;
+    int left = 0;
+    for (std::size_t n = 0; n < info.size; ++n) {
+        top = std::max(top, -offsetRow(info.offsets[n]));
+        left = std::max(left, -offsetColumn(info.offsets[n]));
+    }
+    return top * 4 + left;
 }
 
 // The kind a right click turns this one into.

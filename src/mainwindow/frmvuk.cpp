@@ -180,6 +180,8 @@ void frmvuk::connectFieldKeys() {
     field_->setMarkSource(&form_.state.focusMark());
     field_->onMarkMoved = [this](int square) { form_.markMove(square); };
     field_->onKeyPress = [this](Qt::MouseButton button) { form_.keyDown(buttonNumber(button)); };
+    field_->onNextPlace = [this](bool backwards) { form_.nextPlaceKey(backwards); };
+    field_->onFocusTold = [this] { form_.fieldFocused(); };
 }
 
 void frmvuk::orderFocus() {
@@ -248,6 +250,10 @@ void frmvuk::addShortcuts() {
         label(Control::Label8, index)
             ->setAccessibleKeyBinding(keys.toString(QKeySequence::NativeText));
     }
+    // The field's keys told again, wherever the focus is. Orca leaves F2 alone outside its own
+    // learn mode.
+    auto* keys = new QShortcut(QKeySequence(Qt::Key_F2), this);
+    connect(keys, &QShortcut::activated, this, [this] { form_.keysKey(); });
     // Skip and give-up by a letter, on the Latin layout and on the Russian one, whose letters on
     // the same keys are others: П stands on the key of G, С on that of C. They run the labels'
     // Click, except while a text is typed into the difficulty box. Where the keymap holds both

@@ -66,6 +66,18 @@ inline const QString PieceSizes[] = {QStringLiteral("1 квадрат"), QString
                                      QStringLiteral("5 квадратов")};
 inline const QString PieceRowOne = QStringLiteral("ряд %1: клетка %2");
 inline const QString PieceRowMany = QStringLiteral("ряд %1: клетки %2");
+// The piece's cell that stands on the focus mark, by its row and its cell in the preview.
+inline const QString PieceOnMark = QStringLiteral("на отметке: ряд %1, клетка %2");
+// The key to the next place: the square the mark went to and how many places the piece has as
+// it is turned now; or, where it has none in this turn, how many it has in its other turns.
+inline const QString NextPlace = QStringLiteral("Ряд %1, столбец %2. Мест для детали: %3.");
+inline const QString NoPlaceThisTurn =
+    QStringLiteral("В этом повороте места нет; в других поворотах: %1.");
+// The field's keys in one sentence, told when the field first takes the keyboard in a game, and
+// on F2.
+inline const QString KeysSentence = QStringLiteral(
+    "Клавиши: N (Т) — следующее место, Shift+N — предыдущее, пробел — поставить, R (К) — "
+    "повернуть, G (П) — пропустить, C (С) — сдаться, стрелки — по квадратам, F2 — повторить.");
 // %1 squares opened, %2 how many remain, %3 the next piece.
 inline const QString PiecePlaced =
     QStringLiteral("Открыто квадратов: %1. Осталось открыть: %2. Следующая деталь: %3");
@@ -90,9 +102,10 @@ inline const QString LevelName = QStringLiteral("Уровень сложност
 inline const QString CreditsName = QStringLiteral("Об игре");
 // The keys, as the field's description.
 inline const QString FieldKeys = QStringLiteral(
-    "Стрелки — выбор квадрата; пробел или Enter — поставить деталь; R (К) — повернуть; G (П) — "
-    "пропустить деталь; C (С) — сдаться; Ctrl+N — новая игра; F1 — справка; Ctrl+H — рекорды; "
-    "Ctrl+Q — выход.");
+    "Стрелки — выбор квадрата; N (Т) — следующее место для детали, Shift+N — предыдущее; пробел "
+    "или Enter — поставить деталь; R (К) — повернуть; G (П) — пропустить деталь; C (С) — "
+    "сдаться; Ctrl+N — новая игра; F1 — справка; F2 — клавиши; Ctrl+H — рекорды; Ctrl+Q — "
+    "выход.");
 inline const QString FitsNowhere =
     QStringLiteral("Этой детали нет места на поле ни в одном повороте.");
 

@@ -42,17 +42,24 @@ private Q_SLOTS:
 void TestAnnouncements::pieceInWords_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("words");
-    QTest::newRow("lying bar") << 0 << "4 квадрата; ряд 1: клетки 1, 2, 3, 4";
-    QTest::newRow("hook") << 1 << "4 квадрата; ряд 1: клетка 1; ряд 2: клетки 1, 2, 3";
-    QTest::newRow("square") << 2 << "4 квадрата; ряд 1: клетки 1, 2; ряд 2: клетки 1, 2";
-    QTest::newRow("step") << 3 << "4 квадрата; ряд 1: клетки 2, 3; ряд 2: клетки 1, 2";
-    QTest::newRow("single") << 4 << "1 квадрат; ряд 1: клетка 1";
+    QTest::newRow("lying bar")
+        << 0 << "4 квадрата; ряд 1: клетки 1, 2, 3, 4; на отметке: ряд 1, клетка 1";
+    QTest::newRow("hook")
+        << 1 << "4 квадрата; ряд 1: клетка 1; ряд 2: клетки 1, 2, 3; на отметке: ряд 2, клетка 1";
+    QTest::newRow("square")
+        << 2 << "4 квадрата; ряд 1: клетки 1, 2; ряд 2: клетки 1, 2; на отметке: ряд 1, клетка 1";
+    QTest::newRow("step")
+        << 3 << "4 квадрата; ряд 1: клетки 2, 3; ряд 2: клетки 1, 2; на отметке: ряд 2, клетка 1";
+    QTest::newRow("single") << 4 << "1 квадрат; ряд 1: клетка 1; на отметке: ряд 1, клетка 1";
     QTest::newRow("hook the other way")
-        << 5 << "4 квадрата; ряд 1: клетка 3; ряд 2: клетки 1, 2, 3";
-    QTest::newRow("standing pair") << 11 << "2 квадрата; ряд 1: клетка 1; ряд 2: клетка 1";
-    QTest::newRow("tee") << 19 << "4 квадрата; ряд 1: клетка 2; ряд 2: клетки 1, 2, 3";
-    QTest::newRow("cross")
-        << 20 << "5 квадратов; ряд 1: клетка 2; ряд 2: клетки 1, 2, 3; ряд 3: клетка 2";
+        << 5 << "4 квадрата; ряд 1: клетка 3; ряд 2: клетки 1, 2, 3; на отметке: ряд 2, клетка 1";
+    QTest::newRow("standing pair")
+        << 11 << "2 квадрата; ряд 1: клетка 1; ряд 2: клетка 1; на отметке: ряд 1, клетка 1";
+    QTest::newRow("tee")
+        << 19 << "4 квадрата; ряд 1: клетка 2; ряд 2: клетки 1, 2, 3; на отметке: ряд 2, клетка 1";
+    QTest::newRow("cross") << 20
+                           << "5 квадратов; ряд 1: клетка 2; ряд 2: клетки 1, 2, 3; ряд 3: клетка "
+                              "2; на отметке: ряд 2, клетка 1";
 }
 
 void TestAnnouncements::pieceInWords() {
@@ -70,15 +77,17 @@ void TestAnnouncements::placement() {
     f.form.markMove(12);
     f.deals(4);
     f.form.keyDown(mouse_button::Left);
-    QCOMPARE(f.reader.heard, QStringList{"Открыто квадратов: 4. Осталось открыть: 96. Следующая "
-                                         "деталь: 1 квадрат; ряд 1: клетка 1."});
+    QCOMPARE(f.reader.heard,
+             QStringList{"Открыто квадратов: 4. Осталось открыть: 96. Следующая "
+                         "деталь: 1 квадрат; ряд 1: клетка 1; на отметке: ряд 1, клетка 1."});
     // The pointer's placement is told the same way.
     f.reader.heard.clear();
     f.deals(11);
     f.form.pointerMove(40);
     f.form.pointerDown(40, mouse_button::Left);
-    QCOMPARE(f.reader.take(), "Открыто квадратов: 1. Осталось открыть: 95. Следующая деталь: 2 "
-                              "квадрата; ряд 1: клетка 1; ряд 2: клетка 1.");
+    QCOMPARE(f.reader.take(),
+             "Открыто квадратов: 1. Осталось открыть: 95. Следующая деталь: 2 "
+             "квадрата; ряд 1: клетка 1; ряд 2: клетка 1; на отметке: ряд 1, клетка 1.");
 }
 
 void TestAnnouncements::pressThatPlacesNothing() {
@@ -99,17 +108,20 @@ void TestAnnouncements::turn() {
     f.form.state.PieceKind = 0;
     f.form.markMove(60);
     f.form.keyDown(mouse_button::Right);
-    QCOMPARE(f.reader.take(), "Поворот: 4 квадрата; ряд 1: клетка 1; ряд 2: клетка 1; ряд 3: "
-                              "клетка 1; ряд 4: клетка 1. Здесь помещается.");
+    QCOMPARE(f.reader.take(),
+             "Поворот: 4 квадрата; ряд 1: клетка 1; ряд 2: клетка 1; ряд 3: "
+             "клетка 1; ряд 4: клетка 1; на отметке: ряд 1, клетка 1. Здесь помещается.");
     f.form.keyDown(mouse_button::Right); // back to the lying bar, which fits at 60 too
     f.form.markMove(70);
     f.form.keyDown(mouse_button::Right); // standing at 70 it would run off the field
-    QCOMPARE(f.reader.take(), "Поворот: 4 квадрата; ряд 1: клетка 1; ряд 2: клетка 1; ряд 3: "
-                              "клетка 1; ряд 4: клетка 1. Здесь не помещается.");
+    QCOMPARE(f.reader.take(),
+             "Поворот: 4 квадрата; ряд 1: клетка 1; ряд 2: клетка 1; ряд 3: "
+             "клетка 1; ряд 4: клетка 1; на отметке: ряд 1, клетка 1. Здесь не помещается.");
     // The pointer's turn keeps its old marks, so nothing is said of the place.
     f.form.pointerMove(70);
     f.form.pointerDown(70, mouse_button::Right);
-    QCOMPARE(f.reader.take(), "Поворот: 4 квадрата; ряд 1: клетки 1, 2, 3, 4.");
+    QCOMPARE(f.reader.take(),
+             "Поворот: 4 квадрата; ряд 1: клетки 1, 2, 3, 4; на отметке: ряд 1, клетка 1.");
 }
 
 void TestAnnouncements::skip() {
@@ -120,7 +132,7 @@ void TestAnnouncements::skip() {
     f.form.Label3_Click();
     f.form.Label3_Click();
     QCOMPARE(f.reader.take(), "Деталь заменена. Осталось замен: 0. Новая деталь: 1 квадрат; ряд "
-                              "1: клетка 1.");
+                              "1: клетка 1; на отметке: ряд 1, клетка 1.");
     f.form.Label3_Click();
     QCOMPARE(f.reader.heard, QStringList{"Замен не осталось."});
 }
@@ -134,7 +146,7 @@ void TestAnnouncements::newGame() {
     f.form.NewGame();
     QCOMPARE(f.reader.heard,
              QStringList{"Новая игра, уровень «легко». Осталось открыть: 99. Деталь: 4 квадрата; "
-                         "ряд 1: клетки 1, 2; ряд 2: клетки 1, 2."});
+                         "ряд 1: клетки 1, 2; ряд 2: клетки 1, 2; на отметке: ряд 1, клетка 1."});
 }
 
 void TestAnnouncements::fitsNowhere() {
@@ -147,12 +159,13 @@ void TestAnnouncements::fitsNowhere() {
     f.deals(2);
     f.form.Label3_Click();
     QCOMPARE(f.reader.take(), "Деталь заменена. Осталось замен: 2. Новая деталь: 4 квадрата; ряд "
-                              "1: клетки 1, 2; ряд 2: клетки 1, 2. Этой детали нет места на поле "
+                              "1: клетки 1, 2; ряд 2: клетки 1, 2; на отметке: ряд 1, клетка 1. "
+                              "Этой детали нет места на поле "
                               "ни в одном повороте.");
     f.deals(4);
     f.form.Label3_Click();
     QCOMPARE(f.reader.take(), "Деталь заменена. Осталось замен: 1. Новая деталь: 1 квадрат; ряд "
-                              "1: клетка 1.");
+                              "1: клетка 1; на отметке: ряд 1, клетка 1.");
     // A bar that fits only when turned has a place: only column 0 stays closed.
     for (int square = 0; square < kSquares; ++square)
         if (square % 10)
@@ -162,7 +175,7 @@ void TestAnnouncements::fitsNowhere() {
     f.deals(0);
     f.form.Label3_Click();
     QCOMPARE(f.reader.take(), "Деталь заменена. Осталось замен: 0. Новая деталь: 4 квадрата; ряд "
-                              "1: клетки 1, 2, 3, 4.");
+                              "1: клетки 1, 2, 3, 4; на отметке: ряд 1, клетка 1.");
 }
 
 void TestAnnouncements::movesAreNotAnnounced() {

@@ -7,6 +7,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QTextEdit>
 #include <QWheelEvent>
 
@@ -31,6 +32,7 @@ private Q_SLOTS:
     void shortcuts_data();
     void shortcuts();
     void keyboardPlay();
+    void nextPlaceKey();
 };
 
 void TestKeyboard::difficultyBox() {
@@ -208,6 +210,47 @@ void TestKeyboard::keyboardPlay() {
     QCOMPARE(QApplication::focusWidget(), window_->label(Control::Label9));
     key(Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), window_->text2());
+}
+
+void TestKeyboard::nextPlaceKey() {
+    // N on the field, and Т, the Russian letter on its key, go to the next place of the piece;
+    // with Shift back. Ctrl+N stays the new game.
+    QApplication::setActiveWindow(window_);
+    QVERIFY(QTest::qWaitForWindowActive(window_));
+    auto key = [](int k, Qt::KeyboardModifiers m = {}) {
+        if (k < 0x100) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(k), m);
+            return;
+        }
+        const QString text = m & Qt::ShiftModifier ? QStringLiteral("Т") : QStringLiteral("т");
+        QKeyEvent press(QEvent::KeyPress, k, m, text);
+        QKeyEvent release(QEvent::KeyRelease, k, m, text);
+        QApplication::sendEvent(QApplication::focusWidget(), &press);
+        QApplication::sendEvent(QApplication::focusWidget(), &release);
+    };
+    key(Qt::Key_Tab);
+    key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), window_->field());
+    for (int square = 4; square < kSquares; ++square) // only row 0 stays closed
+        state().openSquare(square);
+    state().PieceKind = 0; // the lying bar: at 0 only
+    state().closeSquare(4);
+    key(Qt::Key_N); // now at 0 and 1
+    QCOMPARE(window_->field()->markedCell(), 1);
+    QCOMPARE(state().squareColor(4), colors::Blue);
+    key(0x0422); // Т
+    QCOMPARE(window_->field()->markedCell(), 0);
+    key(0x0422, Qt::ShiftModifier);
+    QCOMPARE(window_->field()->markedCell(), 1);
+    key(Qt::Key_N, Qt::ShiftModifier);
+    QCOMPARE(window_->field()->markedCell(), 0);
+    QCOMPARE(state().squareColor(0), colors::Blue);
+    QCOMPARE(state().squareColor(4), colors::White);
+    const int reseeds = random_.reseeds();
+    QTest::keySequence(QApplication::focusWidget(), QKeySequence(Qt::CTRL | Qt::Key_N));
+    QVERIFY(random_.reseeds() > reseeds);
+    QCOMPARE(window_->form().CountClosed(), 100);
+    QCOMPARE(window_->field()->markedCell(), 0);
 }
 
 QTEST_MAIN(TestKeyboard)

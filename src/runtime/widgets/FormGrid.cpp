@@ -12,8 +12,9 @@
 namespace vuklan {
 
 namespace {
-// "К", the letter a Russian layout puts on the key of R.
+// "К" and "Т", the letters a Russian layout puts on the keys of R and N.
 constexpr int kCyrillicKa = 0x041A;
+constexpr int kCyrillicTe = 0x0422;
 } // namespace
 
 FormGrid::FormGrid(QWidget* parent, std::vector<FormLabel*> cells, int columns)
@@ -70,6 +71,14 @@ void FormGrid::markMoved(int from) {
 void FormGrid::keyPressEvent(QKeyEvent* event) {
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     const bool shiftF10 = event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier;
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if ((event->key() == Qt::Key_N || event->key() == kCyrillicTe) &&
+        (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier)) {
+        event->accept();
+        if (onNextPlace)
+            onNextPlace(modifiers == Qt::ShiftModifier);
+        return;
+    }
     const int mark = markedCell();
     int row = mark / columns_;
     int column = mark % columns_;
@@ -125,6 +134,13 @@ void FormGrid::focusInEvent(QFocusEvent* event) {
     // Qt tells assistive technology of the grid's focus after this event; the cell's focus must
     // come after it, or a screen reader stays on the grid and never says the cell.
     QMetaObject::invokeMethod(this, "notifyMarkFocus", Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (hasFocus() && onFocusTold)
+                onFocusTold();
+        },
+        Qt::QueuedConnection);
 }
 
 void FormGrid::focusOutEvent(QFocusEvent* event) {

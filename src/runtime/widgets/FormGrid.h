@@ -37,6 +37,10 @@ public:
     std::function<void(int cell)> onMarkMoved;
     // Space or Return (the left button), the context-menu key, Shift+F10 or R (the right one).
     std::function<void(Qt::MouseButton button)> onKeyPress;
+    // N or Т, the letter of the Russian layout on the same key (Shift: backwards).
+    std::function<void(bool backwards)> onNextPlace;
+    // The grid has taken the keyboard, and assistive technology has been told of the marked cell.
+    std::function<void()> onFocusTold;
 
     // What assistive technology is told of a cell (by default its caption), and of a column.
     std::function<QString(int cell)> cellText;
