@@ -48,6 +48,36 @@ std::int16_t buttonNumber(Qt::MouseButton button) {
     }
 }
 
+// The credits box: a locked text box that shows a focus ring while it has the focus,
+// as it has at start, so that a keyboard player sees where the keys go from the first key on.
+class CreditsBox final : public QTextEdit {
+public:
+    using QTextEdit::QTextEdit;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QTextEdit::paintEvent(event);
+        if (!hasFocus())
+            return;
+        // A ring 2 pixels wide in the highlight colour just inside the border, clear of the text.
+        QPainter painter(viewport());
+        const QRect r = viewport()->rect();
+        const QColor ring = palette().color(QPalette::Highlight);
+        painter.fillRect(QRect(r.left(), r.top(), r.width(), 2), ring);
+        painter.fillRect(QRect(r.left(), r.bottom() - 1, r.width(), 2), ring);
+        painter.fillRect(QRect(r.left(), r.top(), 2, r.height()), ring);
+        painter.fillRect(QRect(r.right() - 1, r.top(), 2, r.height()), ring);
+    }
+    void focusInEvent(QFocusEvent* event) override {
+        QTextEdit::focusInEvent(event);
+        viewport()->update();
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        QTextEdit::focusOutEvent(event);
+        viewport()->update();
+    }
+};
+
 void setColors(QWidget* widget, VbColor fore, VbColor back) {
     QPalette pal = widget->palette();
     const QColor text = toQColor(fore, pal);
@@ -288,7 +318,7 @@ QComboBox* frmvuk::makeComboBox(const ControlSpec& design) {
 }
 
 QTextEdit* frmvuk::makeTextBox(const ControlSpec& design) {
-    auto* box = new QTextEdit(this);
+    auto* box = new CreditsBox(this);
     box->setReadOnly(true);
     box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

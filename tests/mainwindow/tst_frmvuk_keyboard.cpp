@@ -144,21 +144,19 @@ void TestKeyboard::keyboardPlay() {
     QCOMPARE(window_->field()->markedCell(), 12);
     QCOMPARE(marked(), (QList<int>{12, 13, 14, 15}));
 
-    // The focus mark, a dotted frame of black and white, shows on the square and changes nothing
-    // the rules read.
+    // The focus mark, an orange frame 2 pixels wide, shows on the square and changes nothing the
+    // rules read.
     auto frameDots = [&](int square) {
         const QImage shot = window_->grab().toImage();
         const QPoint corner = window_->square(square)->geometry().topLeft();
-        int black = 0, white = 0;
-        for (int x = 3; x < 18; ++x) {
-            const QColor c = shot.pixelColor(corner + QPoint(x, 3));
-            black += c == QColor(Qt::black);
-            white += c == QColor(Qt::white);
-        }
-        return std::pair{black, white};
+        int orange = 0;
+        for (int y : {2, 3})
+            for (int x = 2; x < 19; ++x)
+                orange += shot.pixelColor(corner + QPoint(x, y)) == QColor(0xFF, 0x80, 0x00);
+        return orange;
     };
-    QVERIFY(frameDots(12).first >= 5 && frameDots(12).second >= 5);
-    QVERIFY(frameDots(13).first == 0); // only where the mark is
+    QVERIFY(frameDots(12) >= 30);
+    QCOMPARE(frameDots(13), 0); // only where the mark is
     QCOMPARE(state().squareColor(12), colors::Blue);
 
     // R turns, as a right press after a small move, and the turned piece shows at the mark.
@@ -183,7 +181,7 @@ void TestKeyboard::keyboardPlay() {
     key(Qt::Key_Return);
     QCOMPARE(window_->form().CountClosed(), 96);
     // There the grid draws the mark over the background.
-    QVERIFY(frameDots(21).first >= 5 && frameDots(21).second >= 5);
+    QVERIFY(frameDots(21) >= 30);
 
     // The other keys of a right press, and the pointer mixed in.
     state().PieceKind = 0;
@@ -204,8 +202,10 @@ void TestKeyboard::keyboardPlay() {
     for (int n = 0; n < 10; ++n)
         key(Qt::Key_Up);
     QCOMPARE(window_->field()->markedCell(), 0);
+    QVERIFY(frameDots(0) >= 30);
     key(Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), window_->label(Control::Label3));
+    QCOMPARE(frameDots(0), 0); // only while the field has the keyboard
     key(Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), window_->label(Control::Label9));
     key(Qt::Key_Tab);

@@ -69,18 +69,21 @@ private:
                 squares << square;
         return squares;
     }
-    // Black and white dots of the focus mark along the top of a control, this far inside it (a
-    // square's mark stands 3 pixels in, a button's 1, clear of its caption).
-    bool markDrawnOn(QWidget* control, int inset = 3) {
+    // The focus mark along the top of a control: on a square an orange frame 2 pixels in; on a
+    // button black and white dots 1 pixel in, clear of its caption.
+    bool markDrawnOn(QWidget* control) {
         const QImage shot = window_->grab().toImage();
         const QPoint corner = control->geometry().topLeft();
-        int black = 0, white = 0;
+        const bool square = control->parentWidget() == window_ &&
+                            qobject_cast<FormLabel*>(control)->grid() == window_->field();
+        int black = 0, white = 0, orange = 0;
         for (int x = 3; x < 18; ++x) {
-            const QColor c = shot.pixelColor(corner + QPoint(x, inset));
+            const QColor c = shot.pixelColor(corner + QPoint(x, square ? 2 : 1));
             black += c == QColor(Qt::black);
             white += c == QColor(Qt::white);
+            orange += c == QColor(0xFF, 0x80, 0x00);
         }
-        return black >= 5 && white >= 5;
+        return square ? orange == 15 : black >= 5 && white >= 5;
     }
 };
 
@@ -261,14 +264,14 @@ void TestOnePointerWindow::buttonsInTheTabOrder() {
     key(Qt::Key_Tab);
     FormLabel* skip = window_->label(Control::Label3);
     QCOMPARE(QApplication::focusWidget(), skip);
-    QVERIFY(markDrawnOn(skip, 1));
+    QVERIFY(markDrawnOn(skip));
     key(k);
     QCOMPARE(skip->caption(), QStringLiteral("Пропустить деталь"));
     QCOMPARE(window_->label(Control::Label5)->caption(), QStringLiteral("2"));
     key(Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), window_->label(Control::Label9));
-    QVERIFY(!markDrawnOn(skip, 1));
-    QVERIFY(markDrawnOn(window_->label(Control::Label9), 1));
+    QVERIFY(!markDrawnOn(skip));
+    QVERIFY(markDrawnOn(window_->label(Control::Label9)));
     key(k);
     settle();
     QVERIFY(frmbre::loaded());

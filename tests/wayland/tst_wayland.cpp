@@ -376,7 +376,8 @@ void TestWayland::startsNatively() {
     for (int square : {0, 9, 45, 90, 99})
         QVERIFY(isWhite(image.pixelColor(squareSample(square))));
     QCOMPARE(image.pixelColor(240, 16), QColor(0xE0, 0xE0, 0xE0)); // the preview caption
-    QCOMPARE(image.pixelColor(20, 310), QColor(0xE0, 0xE0, 0xE0)); // the credits box
+    QCOMPARE(image.pixelColor(20, 300), QColor(0xE0, 0xE0, 0xE0)); // the credits box, inside
+    // its focus ring
     for (QPoint border : {QPoint(14, 14), QPoint(224, 224), QPoint(322, 312)})
         QVERIFY(image.pixelColor(border).lightness() < 60);
     const QList<QPoint> preview = blueCells(true);

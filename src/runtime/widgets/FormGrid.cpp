@@ -38,7 +38,7 @@ void FormGrid::paintEvent(QPaintEvent*) {
     if (!hasFocus() || marked->isVisible())
         return;
     QPainter painter(this);
-    FormLabel::paintFocusMark(painter, marked->geometry().translated(-pos()));
+    FormLabel::paintCellMark(painter, marked->geometry().translated(-pos()));
 }
 
 QString FormGrid::cellName(int cell) const {
@@ -58,6 +58,11 @@ void FormGrid::notifyMarkFocus() {
         QAccessibleEvent event(cells_[std::size_t(markedCell())], QAccessible::Focus);
         QAccessible::updateAccessibility(&event);
     }
+}
+
+void FormGrid::focusTold() {
+    if (hasFocus() && onFocusTold)
+        onFocusTold();
 }
 
 void FormGrid::markMoved(int from) {
@@ -134,13 +139,7 @@ void FormGrid::focusInEvent(QFocusEvent* event) {
     // Qt tells assistive technology of the grid's focus after this event; the cell's focus must
     // come after it, or a screen reader stays on the grid and never says the cell.
     QMetaObject::invokeMethod(this, "notifyMarkFocus", Qt::QueuedConnection);
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (hasFocus() && onFocusTold)
-                onFocusTold();
-        },
-        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, "focusTold", Qt::QueuedConnection);
 }
 
 void FormGrid::focusOutEvent(QFocusEvent* event) {

@@ -49,6 +49,8 @@ public:
 
     // Tells assistive technology that the marked cell has the focus (invoked by name, queued).
     Q_INVOKABLE void notifyMarkFocus();
+    // Runs onFocusTold, once the focus of a keyboard's arrival has been told (invoked by name).
+    Q_INVOKABLE void focusTold();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -71,7 +71,7 @@ void FormLabel::paintEvent(QPaintEvent*) {
                          *state_.caption);
     }
     if (focusMark_)
-        paintFocusMark(painter, r);
+        paintCellMark(painter, r);
     else if (hasFocus()) // a button in the tab order: the frame just inside the border, clear of
                          // the caption
         paintFocusMark(painter, r.adjusted(-2, -2, 2, 2));
@@ -82,6 +82,14 @@ void FormLabel::setFocusMark(bool shown) {
         return;
     focusMark_ = shown;
     update();
+}
+
+void FormLabel::paintCellMark(QPainter& painter, const QRect& cell) {
+    const QRect f = cell.adjusted(2, 2, -2, -2);
+    painter.fillRect(QRect(f.left(), f.top(), f.width(), 2), kCellMarkColor);
+    painter.fillRect(QRect(f.left(), f.bottom() - 1, f.width(), 2), kCellMarkColor);
+    painter.fillRect(QRect(f.left(), f.top(), 2, f.height()), kCellMarkColor);
+    painter.fillRect(QRect(f.right() - 1, f.top(), 2, f.height()), kCellMarkColor);
 }
 
 void FormLabel::paintFocusMark(QPainter& painter, const QRect& cell) {

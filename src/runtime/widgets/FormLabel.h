@@ -8,6 +8,7 @@
 #include "runtime/LabelState.h"
 
 #include <QAccessible>
+#include <QColor>
 #include <QWidget>
 
 #include <functional>
@@ -42,6 +43,10 @@ public:
     // nothing the game reads.
     void setFocusMark(bool shown);
     static void paintFocusMark(QPainter& painter, const QRect& cell);
+    // The keyboard's mark on a cell of a grid: a frame 2 pixels wide just inside the border, in
+    // an orange that stands out on a white, a blue and an open square (the background picture).
+    static void paintCellMark(QPainter& painter, const QRect& cell);
+    static inline const QColor kCellMarkColor{0xFF, 0x80, 0x00};
 
     // What assistive technology is told: a role (a text by default, a button whose press is the
     // Click), and a name, in which "%1" stands for the caption (by default the caption alone).
