@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 
 #include <utility>
 
@@ -25,7 +26,7 @@ namespace {
 QPointer<frmbre> g_window;
 
 // A command button as the design's platform has it: with the focus, Space and Return both click
-// it, although it is neither the window's default nor its cancel button (so Esc does nothing).
+// it, although it is neither the window's default nor its cancel button.
 class CommandButton final : public QPushButton {
 public:
     using QPushButton::QPushButton;
@@ -57,17 +58,31 @@ frmbre::frmbre(Dialogs& dialogs) : FormOwner(dialogs) {
         label1_[std::size_t(row)] = new FormLabel(this, form_.state.view(RecordsCell::Label1, row),
                                                   twipsRect(3045, top, 1170, 330), font, alignment);
     }
-    // The grid, for assistive technology: a table of names and scores.
+    // The grid, for the keyboard and assistive technology: a table of names and scores. Tab
+    // reaches it and the arrows move its mark from row to row; each row reads as its place, the
+    // name and the score. It takes the focus only by the keyboard, and shows its mark only then.
     std::vector<FormLabel*> cells;
     for (int row = 0; row < kRecordRows; ++row) {
         cells.push_back(label2_[std::size_t(row)]);
         cells.push_back(label1_[std::size_t(row)]);
     }
     auto* grid = new FormGrid(this, cells, 2);
+    grid->setObjectName(QStringLiteral("Records"));
     grid->setAccessibleName(texts::RecordsCaption);
+    grid->setFocusPolicy(Qt::TabFocus);
+    grid->setMarkSource(&markedCell_);
+    grid->onMarkMoved = [this, grid](int cell) {
+        const int from = std::exchange(markedCell_, cell - cell % 2); // the row's name cell
+        grid->markMoved(from);
+    };
     grid->cellText = [grid](int cell) {
-        const QString& text = grid->cell(cell)->caption();
-        return text.isEmpty() ? texts::EmptyCell : text;
+        auto shown = [grid](int at) {
+            const QString& text = grid->cell(at)->caption();
+            return text.isEmpty() ? texts::EmptyCell : text;
+        };
+        if (cell % 2)
+            return shown(cell);
+        return texts::RecordRow.arg(cell / 2 + 1).arg(shown(cell), shown(cell + 1));
     };
     grid->columnText = [](int column) {
         return column == 0 ? texts::NameColumn : texts::ScoreColumn;
@@ -78,6 +93,11 @@ frmbre::frmbre(Dialogs& dialogs) : FormOwner(dialogs) {
     command1_->setDefault(false);
     connect(command1_, &QPushButton::clicked, this, &QWidget::close);
     command1_->setFocus();
+    setTabOrder(command1_, grid);
+    setTabOrder(grid, command1_);
+    // Esc closes the window as OK does.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
     announcer_ = std::make_unique<ScreenReaderAnnouncer>(this);
     form_.state.setObserver(this);
 
@@ -119,9 +139,17 @@ void frmbre::announcePending() {
 }
 
 void frmbre::changeEvent(QEvent* event) {
-    // After the window's own focus has been told.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        // The button shows its focus ring from the window's first arrival on, as after a Tab:
+        // Qt shows it only once the keyboard has moved the focus.
+        if (!arrived_) {
+            arrived_ = true;
+            setAttribute(Qt::WA_KeyboardFocusChange);
+            update();
+        }
+        // After the window's own focus has been told.
         announcePending();
+    }
     FormWindow::changeEvent(event);
 }
 

@@ -50,6 +50,8 @@ private:
     QPushButton* command1_ = nullptr;
     std::unique_ptr<ScreenReaderAnnouncer> announcer_;
     QString pendingAnnouncement_;
+    int markedCell_ = 0;   // the name cell of the row that the table's mark is on
+    bool arrived_ = false; // whether the window has been the active one
 };
 
 // "Рекорды": opens the window with the table from the file.

@@ -113,6 +113,8 @@ inline const QString FitsNowhere =
 inline const QString NameColumn = QStringLiteral("Имя");
 inline const QString ScoreColumn = QStringLiteral("Результат");
 inline const QString EmptyCell = QStringLiteral("пусто");
+// A row of the records table as a screen reader reads it: its place, the name and the score.
+inline const QString RecordRow = QStringLiteral("%1. %2, %3");
 inline const QString Ok = QStringLiteral("OK");
 
 inline const QString RecordsFileName = QStringLiteral("result.vuk");

@@ -155,6 +155,7 @@ private Q_SLOTS:
     void darkDesktopTheme();
     void secondStartInTheFolder();
     void keyboardPlayAndShortcuts();
+    void nextPlaceByKeyAndTheMark();
     void russianLettersUnderTwoLayouts_data();
     void russianLettersUnderTwoLayouts();
     void typedLevelIsNoPick();
@@ -888,6 +889,44 @@ void TestEndToEnd::keyboardPlayAndShortcuts() {
     QCOMPARE(game_.exitCode(), 0);
 }
 
+void TestEndToEnd::nextPlaceByKeyAndTheMark() {
+    // N on the field shows the piece at its next place, as the pointer would, with an orange
+    // mark on the square; the mark goes when the field gives up the keyboard.
+    const QList<QPoint> dealt = normalised(blueCells(true));
+    moveTo(kMargin);
+    xdotool({"windowfocus", "--sync", main_.id});
+    xdotool({"key", "Tab", "Tab"});
+    QTest::qWait(300);
+    const QList<QPoint> first = blueCells(false); // empty where the piece does not fit at 0
+    auto orangeOn = [&](QPoint cell) {
+        const QImage image = shot();
+        const QPoint corner =
+            main_.geometry.topLeft() + squareCentre(cell.y() * 10 + cell.x()) - QPoint(10, 10);
+        int orange = 0;
+        for (int x = 3; x < 18; ++x) {
+            const QColor c = image.pixelColor(corner + QPoint(x, 2));
+            orange += c.red() > 220 && c.green() > 100 && c.green() < 160 && c.blue() < 60;
+        }
+        return orange;
+    };
+    xdotool({"key", "n"});
+    QVERIFY(waitFor([&] { return !blueCells(false).isEmpty() && blueCells(false) != first; }));
+    const QList<QPoint> next = blueCells(false);
+    QCOMPARE(normalised(next), dealt);
+    // The mark stands on the piece's pointed square, one of its squares.
+    int marked = 0;
+    for (QPoint cell : next)
+        marked += orangeOn(cell) >= 12;
+    QCOMPARE(marked, 1);
+    xdotool({"key", "Tab"});
+    QVERIFY(waitFor([&] {
+        int shown = 0;
+        for (QPoint cell : next)
+            shown += orangeOn(cell);
+        return shown == 0;
+    }));
+}
+
 void TestEndToEnd::russianLettersUnderTwoLayouts_data() {
     QTest::addColumn<QString>("layouts");
     QTest::addColumn<bool>("nextGroup"); // whether the second layout is made the active one
@@ -1056,16 +1095,35 @@ void TestEndToEnd::creditsNeverScroll() {
 }
 
 void TestEndToEnd::returnOnTheRecordsButton() {
-    // The OK button has the focus; Esc leaves the window open, Return closes it and writes.
-    clickAt(menuCentre(2));
-    QVERIFY(waitForWindow(QStringLiteral("^Лучшие результаты$")));
-    xdotool({"key", "Escape"});
-    QTest::qWait(300);
-    QVERIFY(findWindow(QStringLiteral("^Лучшие результаты$")));
-    xdotool({"key", "Return"});
-    QVERIFY(waitFor([&] { return !findWindow(QStringLiteral("^Лучшие результаты$")); }));
+    // The OK button has the focus, and shows its ring from the start: it goes when Tab takes the
+    // keyboard to the table, whose mark then shows. Return on the button closes the window and
+    // writes the file; Esc does the same from the table.
     QByteArray expected = records_;
     expected.replace('\n', "\r\n");
+    clickAt(menuCentre(2));
+    std::optional<Window> records = waitForWindow(QStringLiteral("^Лучшие результаты$"));
+    QVERIFY(records);
+    const QRect ok(records->geometry.topLeft() + QPoint(91, 224), QSize(120, 29));
+    const QRect firstRow(records->geometry.topLeft() + QPoint(7, 7), QSize(197, 22));
+    QTest::qWait(300);
+    const QImage okFocused = shot().copy(ok);
+    const QImage rowPlain = shot().copy(firstRow);
+    xdotool({"key", "Tab"});
+    QVERIFY2(waitFor([&] { return shot().copy(ok) != okFocused; }), "no focus ring on OK");
+    QVERIFY2(shot().copy(firstRow) != rowPlain, "no mark on the table");
+    xdotool({"key", "Tab"});
+    QVERIFY(waitFor([&] { return shot().copy(ok) == okFocused; }));
+    QCOMPARE(shot().copy(firstRow), rowPlain);
+    xdotool({"key", "Return"});
+    QVERIFY(waitFor([&] { return !findWindow(QStringLiteral("^Лучшие результаты$")); }));
+    QVERIFY(waitFor([&] { return recordsBytes() == expected; }));
+
+    QVERIFY(writeFile(dir_->filePath(QStringLiteral("result.vuk")), records_));
+    xdotool({"windowfocus", "--sync", main_.id});
+    xdotool({"key", "ctrl+h"});
+    QVERIFY(waitForWindow(QStringLiteral("^Лучшие результаты$")));
+    xdotool({"key", "Tab", "Down", "Escape"});
+    QVERIFY(waitFor([&] { return !findWindow(QStringLiteral("^Лучшие результаты$")); }));
     QVERIFY(waitFor([&] { return recordsBytes() == expected; }));
 }
 

@@ -6,10 +6,12 @@
 #include "NotAFile.h"
 #include "records/frmbre.h"
 #include "runtime/Texts.h"
+#include "runtime/widgets/FormGrid.h"
 #include "runtime/widgets/FormLabel.h"
 #include "ScriptedDialogs.h"
 #include "WidgetHelpers.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QPointer>
@@ -54,6 +56,7 @@ private Q_SLOTS:
     void closingWritesTheFile();
     void keysOnTheButton_data();
     void keysOnTheButton();
+    void tableByKeys();
     void giveUpEntersTheResult();
     void giveUpThatDoesNotRank();
     void entryReachesTheFileAtOnce();
@@ -183,7 +186,7 @@ void TestRecordsWindow::keysOnTheButton_data() {
     QTest::newRow("Return") << int(Qt::Key_Return) << true;
     QTest::newRow("Enter") << int(Qt::Key_Enter) << true;
     QTest::newRow("Space") << int(Qt::Key_Space) << true;
-    QTest::newRow("Esc") << int(Qt::Key_Escape) << false;
+    QTest::newRow("Esc") << int(Qt::Key_Escape) << true;
 }
 
 void TestRecordsWindow::keysOnTheButton() {
@@ -198,6 +201,56 @@ void TestRecordsWindow::keysOnTheButton() {
     settle();
     QCOMPARE(!window(), closes);
     QCOMPARE(readFile(texts::RecordsFileName) == kFile, closes); // written as CR LF when closed
+}
+
+void TestRecordsWindow::tableByKeys() {
+    // Tab reaches the table, whose rows a screen reader reads as place, name and score, and the
+    // arrows move from row to row; the mark shows only while the table has the keyboard. Esc
+    // there closes the window as OK does.
+    QList<QByteArray> lines = tableLines(kNames, kTens);
+    lines[0] = "\xC0\xED\xFF"; // "Аня" in Windows-1251
+    lines[11] = "12";
+    lines[1] = "";
+    QVERIFY(writeFile(texts::RecordsFileName, crlfLines(lines)));
+    ShowRecords(dialogs_);
+    QApplication::setActiveWindow(window());
+    QVERIFY(QTest::qWaitForWindowActive(window()));
+    const QImage looks = window()->grab().toImage();
+    QAccessible::setActive(true);
+    // What the cell that has the focus tells assistive technology, as the grid reports it.
+    auto focusedText = [] {
+        auto* grid = qobject_cast<FormGrid*>(QApplication::focusWidget());
+        if (!grid)
+            return QString();
+        QAccessibleInterface* cell =
+            QAccessible::queryAccessibleInterface(grid->cell(grid->markedCell()));
+        return cell->state().focused ? cell->text(QAccessible::Name) : QString();
+    };
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget* table = QApplication::focusWidget();
+    QCOMPARE(table->objectName(), QStringLiteral("Records"));
+    QCOMPARE(focusedText(), QStringLiteral("1. Аня, 10"));
+    QVERIFY(window()->grab().toImage() != looks); // the mark shows
+    QTest::keyClick(table, Qt::Key_Down);
+    QCOMPARE(focusedText(), QStringLiteral("2. пусто, 12"));
+    QTest::keyClick(table, Qt::Key_Right); // the row stays
+    QCOMPARE(focusedText(), QStringLiteral("2. пусто, 12"));
+    for (int n = 0; n < 12; ++n)
+        QTest::keyClick(table, Qt::Key_Down);
+    QCOMPARE(focusedText(), QStringLiteral("10. j, 100"));
+    QTest::keyClick(table, Qt::Key_Up);
+    QCOMPARE(focusedText(), QStringLiteral("9. i, 90"));
+    QTest::keyClick(table, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), window()->okButton());
+    QAccessible::setActive(false);
+    // Without the keyboard on the table the window looks as it did, the button's ring aside.
+    const QRect grid(0, 0, window()->width(), window()->okButton()->y() - 1);
+    QCOMPARE(window()->grab().toImage().copy(grid), looks.copy(grid));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    settle();
+    QVERIFY(!window());
+    QCOMPARE(readFile(texts::RecordsFileName), crlfLines(lines));
 }
 
 void TestRecordsWindow::giveUpEntersTheResult() {
