@@ -90,6 +90,45 @@ def finish():
     sys.exit(0 if failed == 0 and passed > 0 else 1)
 
 
+# What the game says in its own words, whatever words Orca adds around them (its role names, a
+# notification's mark): the keys of the field, the next place of the piece, the records by rows.
+def keys_told_on_arrival(since):
+    """The field's keys in one sentence, told once as the field first takes the keyboard."""
+    lines = wait_for(since, [KEYS_SENTENCE])
+    print("--- the keys told on the field's arrival")
+    for line in lines[-3:]:
+        print("    " + line)
+    check("the keys told once on arrival", sum(bool(re.search(KEYS_SENTENCE, l)) for l in lines) == 1,
+          repr(lines))
+
+
+def next_place_by_key(remaining):
+    """N and Shift+N go to the places of the piece, Т as N; Space places there; F2 tells the keys
+    again. Gives the squares then remaining."""
+    place = r"Ряд \d+, столбец \d+\. Мест для детали: \d+\."
+    step("N: the next place", ["n"], [place, r"Ряд \d+, столбец \d+: закрыт, под деталью"])
+    step("Shift+N: the place before", ["shift+n"], [place])
+    step("Т, N on the Russian layout", ["Cyrillic_te"], [place])
+    lines = step("Space places it", ["space"],
+                 [r"Открыто квадратов: \d\. Осталось открыть: \d+\. Следующая деталь: .*; "
+                  r"на отметке: ряд \d, клетка \d\."])
+    opened = [m for m in (re.search(r"Осталось открыть: (\d+)\. Следующая", l) for l in lines) if m]
+    step("F2 tells the keys", ["F2"], [KEYS_SENTENCE])
+    return opened[0][1] if opened else remaining
+
+
+def records_table_by_keys(remaining):
+    """Tab from OK to the table, read by rows; the arrows move; Tab back to OK."""
+    step("Tab to the records table", ["Tab"], [rf"^1\. Ира, {remaining}"])
+    step("Down: the next row", ["Down"], [r"^2\. пусто, 100"])
+    step("Tab back to OK", ["Tab"], [r"^OK"])
+
+
+KEYS_SENTENCE = (r"Клавиши: N \(Т\) — следующее место, Shift\+N — предыдущее, пробел — поставить, "
+                 r"R \(К\) — повернуть, G \(П\) — пропустить, C \(С\) — сдаться, стрелки — по "
+                 r"квадратам, F2 — повторить\.")
+
+
 began = time.time()
 start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
 start(["speech-dispatcher", "-s", "-t", "0", "-C", os.path.join(work, "speechd"),
@@ -106,7 +145,8 @@ if failed:
 keymap = subprocess.run(["xmodmap", "-pke"], capture_output=True, text=True).stdout.splitlines()
 spare = [line.split()[1] for line in keymap
          if len(line.split()) == 3 and line.split()[2] == "=" and line.split()[1] != "8"]
-for letter in ["Cyrillic_ka", "Cyrillic_pe", "Cyrillic_I", "Cyrillic_er", "Cyrillic_a"]:
+for letter in ["Cyrillic_ka", "Cyrillic_pe", "Cyrillic_I", "Cyrillic_er", "Cyrillic_a",
+               "Cyrillic_te"]:
     subprocess.run(["xmodmap", "-e", f"keycode {spare.pop(0)} = {letter}"], check=True)
 
 # A window manager gives the focus back to the game's windows as a desktop does.
@@ -142,7 +182,9 @@ lines = step("Tab to the level box", ["Tab"], [r"^Уровень сложнос�
 check("the level said once as the box's value", lines.count("очень легко.") == 1, repr(lines))
 
 # The field: the marked square on arrival.
+arrival = len(heard())
 step("Tab to the field", ["Tab"], [r"Игровое поле", r"^Ряд 1, столбец 1: закрыт"])
+keys_told_on_arrival(arrival)
 step("Ctrl+N: a new game", ["ctrl+n"],
      [r"^notification Новая игра, уровень «очень легко»\. Осталось открыть: 100\. Деталь: "
       r"\d квадрат"])
@@ -177,6 +219,8 @@ step("П skips the piece on the Russian layout", ["Cyrillic_pe"],
 step("G skips on the Latin layout", ["g"],
      [r"^notification Деталь заменена\. Осталось замен: 1\. "])
 
+remaining = next_place_by_key(remaining)
+
 # The two buttons after the field in the tab order, each with its key.
 step("Tab to the skip", ["Tab"], [r"^Пропустить деталь push button П\.$"])
 step("Tab to the give-up", ["Tab"], [r"^Сдаюсь push button С\.$"])
@@ -184,6 +228,7 @@ step("Return gives up: the name box", ["Return"], [r"Ваше имя"])
 step("A name typed", ["type:Ира"], [r"^а\s*$"])
 step("Return: the entry told", ["Return"],
      [rf"^notification Результат {remaining} внесён в таблицу рекордов: место 1\."])
+records_table_by_keys(remaining)
 step("Return on OK closes the records", ["Return"], [r"Вуклан frame"])
 
 time.sleep(0.3)
