@@ -2,26 +2,14 @@
 // What a screen reader hears after each action: a placement's result, a turn, a skip, a new game
 // and a piece with no place left, the piece told by its size and its rows.
 
-#include "game/MainForm.h"
-#include "RecordingAnnouncer.h"
-#include "ScriptedDialogs.h"
-#include "ScriptedRandom.h"
+#include "HeardGame.h"
 
 #include <QTest>
 
 using namespace vuklan;
 
 namespace {
-struct Fixture {
-    ScriptedRandom random;
-    ScriptedDialogs dialogs;
-    RecordingAnnouncer reader;
-    MainForm form{random, dialogs};
-    Fixture() { form.setAnnouncer(&reader); }
-
-    // The next deal gives this kind.
-    void deals(int kind) { random.push((kind + 0.5) / kPieceKinds); }
-};
+using Fixture = HeardGame;
 } // namespace
 
 class TestAnnouncements : public QObject {

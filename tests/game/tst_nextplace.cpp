@@ -3,10 +3,7 @@
 // goes, what the field then shows, and what a screen reader hears. A whole game by these keys,
 // played from what is heard alone, measured in keys per placement.
 
-#include "game/MainForm.h"
-#include "RecordingAnnouncer.h"
-#include "ScriptedDialogs.h"
-#include "ScriptedRandom.h"
+#include "HeardGame.h"
 #include "Shapes.h"
 
 #include <QTest>
@@ -16,14 +13,7 @@
 using namespace vuklan;
 
 namespace {
-struct Fixture {
-    ScriptedRandom random;
-    ScriptedDialogs dialogs;
-    RecordingAnnouncer reader;
-    MainForm form{random, dialogs};
-    Fixture() { form.setAnnouncer(&reader); }
-
-    void deals(int kind) { random.push((kind + 0.5) / kPieceKinds); }
+struct Fixture : HeardGame {
     // Only these squares stay closed.
     void closedOnly(const std::vector<int>& squares) {
         for (int square = 0; square < kSquares; ++square)
