@@ -33,6 +33,7 @@ private Q_SLOTS:
     void shortcuts();
     void keyboardPlay();
     void nextPlaceKey();
+    void firstFocusIsVisible();
 };
 
 void TestKeyboard::difficultyBox() {
@@ -251,6 +252,27 @@ void TestKeyboard::nextPlaceKey() {
     QVERIFY(random_.reseeds() > reseeds);
     QCOMPARE(window_->form().CountClosed(), 100);
     QCOMPARE(window_->field()->markedCell(), 0);
+}
+
+void TestKeyboard::firstFocusIsVisible() {
+    // The credits box has the focus at start and shows it by a ring in the highlight colour
+    // just inside its border, which goes with the focus.
+    QApplication::setActiveWindow(window_);
+    QVERIFY(QTest::qWaitForWindowActive(window_));
+    QCOMPARE(QApplication::focusWidget(), window_->text2());
+    const QColor highlight = window_->text2()->palette().color(QPalette::Highlight);
+    auto ringPixels = [&] {
+        const QImage shot = window_->grab().toImage();
+        const QRect box = window_->text2()->geometry();
+        int ring = 0;
+        for (int x = box.left() + 4; x < box.right() - 4; ++x)
+            ring += shot.pixelColor(x, box.top() + 1) == highlight &&
+                    shot.pixelColor(x, box.bottom() - 1) == highlight;
+        return ring;
+    };
+    QCOMPARE(ringPixels(), window_->text2()->width() - 9);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(ringPixels(), 0);
 }
 
 QTEST_MAIN(TestKeyboard)
