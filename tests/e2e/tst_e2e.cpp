@@ -1078,7 +1078,13 @@ void TestEndToEnd::creditsNeverScroll() {
     // click near its bottom scrolls its lines.
     xdotool({"windowfocus", "--sync", main_.id});
     const QRect box(main_.geometry.topLeft() + kCredits.topLeft(), kCredits.size());
-    const QImage before = shot().copy(box);
+    // Once the box has drawn its focus ring, which it shows while the window is active.
+    QImage before;
+    waitFor([&] {
+        const QImage now = shot().copy(box);
+        QTest::qWait(150);
+        return (before = shot().copy(box)) == now;
+    });
     xdotool({"key", "space", "Next"});
     moveTo(kCredits.center());
     xdotool({"click", "5", "click", "5"});
