@@ -219,6 +219,19 @@ void TestRandomPlay::pointerAndKeysMixed() {
                 pressedAt = button == mouse_button::Left ? pointed : -1;
             }
             what = QStringLiteral("button");
+        } else if (event < 72) {
+            // N or Shift+N: where the mark goes, the piece fits and shows; where it fits in this
+            // turn at all, it goes to such a square.
+            const bool fits = form.placesFor(state.PieceKind) > 0;
+            form.nextPlaceKey(pick(2) == 1);
+            QList<int> marked;
+            for (int i = 0; i < kSquares; ++i)
+                if (state.squareColor(i) == colors::Blue)
+                    marked << i;
+            const QList<int> there = fittingSquares(state.PieceKind, state.focusMark(), closedNow);
+            if (fits)
+                QVERIFY(!there.isEmpty() && marked == there);
+            what = QStringLiteral("next place");
         } else if (event < 75) {
             const int mark = state.focusMark();
             const int step[] = {-1, 1, -10, 10};
