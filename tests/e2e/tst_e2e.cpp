@@ -929,18 +929,28 @@ void TestEndToEnd::nextPlaceByKeyAndTheMark() {
 
 void TestEndToEnd::russianLettersUnderTwoLayouts_data() {
     QTest::addColumn<QString>("layouts");
-    QTest::addColumn<bool>("nextGroup"); // whether the second layout is made the active one
-    QTest::newRow("us,ru; ru active") << QStringLiteral("us,ru") << true;
-    QTest::newRow("us,ru; us active") << QStringLiteral("us,ru") << false;
-    QTest::newRow("ru,us; ru active") << QStringLiteral("ru,us") << false;
-    QTest::newRow("ru,us; us active") << QStringLiteral("ru,us") << true;
+    QTest::addColumn<bool>("nextGroup");   // whether the second layout is made the active one
+    QTest::addColumn<bool>("beforeStart"); // the keymap set before the game starts, or while
+                                           // it runs
+    for (bool beforeStart : {false, true}) {
+        const char* when = beforeStart ? "before the start" : "while it runs";
+        QTest::addRow("us,ru; ru active; %s", when)
+            << QStringLiteral("us,ru") << true << beforeStart;
+        QTest::addRow("us,ru; us active; %s", when)
+            << QStringLiteral("us,ru") << false << beforeStart;
+        QTest::addRow("ru,us; ru active; %s", when)
+            << QStringLiteral("ru,us") << false << beforeStart;
+        QTest::addRow("ru,us; us active; %s", when)
+            << QStringLiteral("ru,us") << true << beforeStart;
+    }
 }
 
 void TestEndToEnd::russianLettersUnderTwoLayouts() {
-    // A player whose keymap holds a Latin and the Russian layout, set while the game runs: П
-    // skips, Ctrl+Т starts a new game, К turns and С gives up, whichever layout is active.
+    // A player whose keymap holds a Latin and the Russian layout: П skips, Ctrl+Т starts a new
+    // game, К turns and С gives up, whichever layout is active.
     QFETCH(QString, layouts);
     QFETCH(bool, nextGroup);
+    QFETCH(bool, beforeStart);
     auto keymapBack = qScopeGuard([] {
         QProcess::execute(QStringLiteral("setxkbmap"), {"-layout", "us", "-option", ""});
     });
@@ -948,6 +958,11 @@ void TestEndToEnd::russianLettersUnderTwoLayouts() {
                                {"-layout", layouts, "-option", "", "-option", "grp:caps_toggle"}),
              0);
     QTest::qWait(300);
+    if (beforeStart) {
+        game_.kill();
+        game_.waitForFinished();
+        startGame();
+    }
     xdotool({"windowfocus", "--sync", main_.id});
     if (nextGroup)
         xdotool({"key", "ISO_Next_Group"});
