@@ -71,6 +71,7 @@ frmbre::frmbre(Dialogs& dialogs) : FormOwner(dialogs) {
     grid->setAccessibleName(texts::RecordsCaption);
     grid->setFocusPolicy(Qt::TabFocus);
     grid->setMarkSource(&markedCell_);
+    grid->setMarkByRows(true);
     grid->onMarkMoved = [this, grid](int cell) {
         const int from = std::exchange(markedCell_, cell - cell % 2); // the row's name cell
         grid->markMoved(from);

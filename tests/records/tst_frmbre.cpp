@@ -233,7 +233,13 @@ void TestRecordsWindow::tableByKeys() {
     QVERIFY(window()->grab().toImage() != looks); // the mark shows
     QTest::keyClick(table, Qt::Key_Down);
     QCOMPARE(focusedText(), QStringLiteral("2. пусто, 12"));
-    QTest::keyClick(table, Qt::Key_Right); // the row stays
+    // The row with the mark shows in the selection's colours, both its cells, and only it.
+    const QColor selection = window()->palette().color(QPalette::Highlight);
+    const QImage marked = window()->grab().toImage();
+    QCOMPARE(marked.pixelColor(150, 7 + 21 + 11), selection); // row 2, name
+    QCOMPARE(marked.pixelColor(270, 7 + 21 + 11), selection); // row 2, score
+    QVERIFY(marked.pixelColor(150, 7 + 11) != selection);     // row 1
+    QTest::keyClick(table, Qt::Key_Right);                    // the row stays
     QCOMPARE(focusedText(), QStringLiteral("2. пусто, 12"));
     for (int n = 0; n < 12; ++n)
         QTest::keyClick(table, Qt::Key_Down);

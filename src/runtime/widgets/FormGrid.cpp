@@ -46,6 +46,12 @@ QString FormGrid::cellName(int cell) const {
 }
 
 void FormGrid::showMarkAt(int cell, bool shown) {
+    if (markByRows_) {
+        const int first = cell - cell % columns_;
+        for (int at = first; at < first + columns_; ++at)
+            cells_[std::size_t(at)]->setFocusMark(shown);
+        return;
+    }
     FormLabel* label = cells_[std::size_t(cell)];
     label->setFocusMark(shown);
     if (!label->isVisible())

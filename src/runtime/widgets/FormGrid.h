@@ -32,6 +32,10 @@ public:
     void setMarkSource(const int* mark) { markSource_ = mark; }
     // The kept mark has left this cell: show it where it stands now.
     void markMoved(int from);
+    // The mark stands on a whole row, shown in the selection's colours (a table of texts, where
+    // a frame would cross the text): for each row, the first cell is where it is kept.
+    void setMarkByRows(bool byRows) { markByRows_ = byRows; }
+    bool marksRows() const { return markByRows_; }
 
     // An arrow key moves the focus mark to a cell, or the focus arrives by the keyboard.
     std::function<void(int cell)> onMarkMoved;
@@ -66,6 +70,7 @@ private:
     int columns_;
     static constexpr int kFirstCell = 0;
     const int* markSource_ = &kFirstCell;
+    bool markByRows_ = false;
 };
 
 } // namespace vuklan

@@ -59,18 +59,21 @@ void FormLabel::paintEvent(QPaintEvent*) {
     // The background, then the one-pixel border as four filled strips, which the raster engine
     // blits (a stroked rectangle costs many times more, and labels repaint at pointer moves).
     const QRect r = rect();
-    painter.fillRect(r, toQColor(*state_.back, pal));
+    // A row of a table that the keyboard's mark is on shows in the selection's colours.
+    const bool selected = focusMark_ && grid_ && grid_->marksRows();
+    painter.fillRect(r, selected ? pal.color(QPalette::Highlight) : toQColor(*state_.back, pal));
     const QColor border = toQColor(colors::SystemWindowText, pal);
     painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), border);
     painter.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), border);
     painter.fillRect(QRect(r.left(), r.top(), 1, r.height()), border);
     painter.fillRect(QRect(r.right(), r.top(), 1, r.height()), border);
     if (!state_.caption->isEmpty()) {
-        painter.setPen(toQColor(*state_.fore, pal));
+        painter.setPen(selected ? pal.color(QPalette::HighlightedText)
+                                : toQColor(*state_.fore, pal));
         painter.drawText(rect().adjusted(1, 1, -1, -1), int(alignment_) | Qt::TextWordWrap,
                          *state_.caption);
     }
-    if (focusMark_)
+    if (focusMark_ && !selected)
         paintCellMark(painter, r);
     else if (hasFocus()) // a button in the tab order: the frame just inside the border, clear of
                          // the caption
