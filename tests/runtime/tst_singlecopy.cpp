@@ -515,25 +515,30 @@ void TestSingleCopy::readOnlyMountWithALockHandsOver() {
 
 void TestSingleCopy::gameThatDoesNotAnswerIsNoHandover() {
     // The first game holds the folder but never runs its event loop, as a stopped or hung game.
+    // Its lock file removed by hand, the next start takes a new lock, and still meets the game.
     QTemporaryDir folder;
     SingleCopy first(folder.path());
     QCOMPARE(first.outcome(), SingleCopy::Outcome::Own);
-    SecondStart second;
-    std::thread start([&] {
-        QElapsedTimer timer;
-        timer.start();
-        SingleCopy copy(folder.path());
-        second.outcome = copy.outcome();
-        second.why = copy.why();
-        second.ms = timer.elapsed();
-    });
-    start.join();
-    QCOMPARE(second.outcome, SingleCopy::Outcome::Refused);
-    QVERIFY2(second.ms < 6000, qPrintable(QString::number(second.ms)));
-    QCOMPARE(firstLine(second.why),
-             QStringLiteral("В папке «%1» уже идёт игра, но она не отвечает.")
-                 .arg(QFileInfo(folder.path()).canonicalFilePath()));
-    QVERIFY(second.why.contains(QStringLiteral("завершите её и запустите игру снова")));
+    for (const bool lockRemoved : {false, true}) {
+        if (lockRemoved)
+            QVERIFY(QFile::remove(folder.filePath(QStringLiteral(".vuklan.lock"))));
+        SecondStart second;
+        std::thread start([&] {
+            QElapsedTimer timer;
+            timer.start();
+            SingleCopy copy(folder.path());
+            second.outcome = copy.outcome();
+            second.why = copy.why();
+            second.ms = timer.elapsed();
+        });
+        start.join();
+        QCOMPARE(second.outcome, SingleCopy::Outcome::Refused);
+        QVERIFY2(second.ms < 6000, qPrintable(QString::number(second.ms)));
+        QCOMPARE(firstLine(second.why),
+                 QStringLiteral("В папке «%1» уже идёт игра, но она не отвечает.")
+                     .arg(QFileInfo(folder.path()).canonicalFilePath()));
+        QVERIFY(second.why.contains(QStringLiteral("завершите её и запустите игру снова")));
+    }
 }
 
 void TestSingleCopy::gameOnAnotherComputer() {
