@@ -304,31 +304,17 @@ void SingleCopy::claim(const QByteArray& activationToken, const QByteArray& star
     const QByteArray request = requestFor(activationToken, startupId);
     const qint64 connectUntil = nowMs() + kConnectMs;
     for (;;) {
-        if (::flock(lock_, LOCK_EX | LOCK_NB) == 0) {
-            // Ours, unless a game runs that lost its lock file (removed by hand, say): it still
-            // answers at its socket, and a game that answers is handed over to.
-            const Answer running = askForFront(folder_, request);
-            if (running == Answer::Answered) {
-                outcome_ = Outcome::HandedOver;
-                ::close(lock_);
-                lock_ = -1;
-                return;
-            }
-            if (running == Answer::Silent)
-                break;
-            hold(std::exchange(lock_, -1));
-            if (!listen())
-                qCInfo(lcGame, "no socket beside the lock: a second start cannot reach this game");
-            return;
-        }
+        const bool taken = ::flock(lock_, LOCK_EX | LOCK_NB) == 0;
         const int lockError = errno;
-        if (lockError != EWOULDBLOCK && lockError != EINTR) {
+        if (!taken && lockError != EWOULDBLOCK && lockError != EINTR) {
             qCInfo(lcGame, "the lock cannot be taken (%s): a game of its own",
                    std::strerror(lockError));
             ::close(lock_);
             lock_ = -1;
             return;
         }
+        // Asked even with the lock taken: a game that lost its lock file (removed by hand, say)
+        // still answers at its socket.
         const Answer answer = askForFront(folder_, request);
         if (answer == Answer::Answered) {
             outcome_ = Outcome::HandedOver;
@@ -336,9 +322,17 @@ void SingleCopy::claim(const QByteArray& activationToken, const QByteArray& star
             lock_ = -1;
             return;
         }
+        if (answer == Answer::Silent)
+            break;
+        if (taken) {
+            hold(std::exchange(lock_, -1));
+            if (!listen())
+                qCInfo(lcGame, "no socket beside the lock: a second start cannot reach this game");
+            return;
+        }
         // Nobody there yet (a game that has just taken the lock listens a moment later), or a
         // full queue (a game that takes no connections, stopped say), unless that passes.
-        if (answer == Answer::Silent || nowMs() >= connectUntil)
+        if (nowMs() >= connectUntil)
             break;
         ::usleep(50 * 1000);
     }
