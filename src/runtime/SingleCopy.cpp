@@ -443,16 +443,15 @@ void SingleCopy::watchOwnFiles() {
     watch_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     char path[64];
     std::snprintf(path, sizeof path, "/proc/self/fd/%d", folder_);
-    if (watch_ >= 0 &&
-        ::inotify_add_watch(watch_, path,
-                            IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ONLYDIR) < 0) {
-        ::close(watch_);
+    constexpr uint32_t kNames = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ONLYDIR;
+    if (watch_ < 0 || ::inotify_add_watch(watch_, path, kNames) < 0) {
+        const int error = errno;
+        if (watch_ >= 0)
+            ::close(watch_);
         watch_ = -1;
-    }
-    if (watch_ < 0) {
         // A folder the player may not list, say: looked at now and then instead.
         qCInfo(lcGame, "the lock is not watched (%s): it is looked at every %d ms",
-               std::strerror(errno), kRecheckMs);
+               std::strerror(error), kRecheckMs);
         recheck_->start();
         return;
     }
