@@ -30,6 +30,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/un.h>
@@ -166,6 +167,7 @@ private Q_SLOTS:
     void stoppedGameIsNoHandover();
     void secondStartBringsBackAMinimisedGame();
     void lockRemovedWhileTheGameRuns();
+    void readOnlyMountHandsOver();
     void floodAtTheDoorLeavesTheGameAnswering();
     void entrySurvivesAKill();
     void sizeHeldWithoutAWindowManager();
@@ -1149,6 +1151,36 @@ void TestEndToEnd::lockRemovedWhileTheGameRuns() {
         return held;
     }));
     QCOMPARE(readFile(lock).split('\n').value(0), QByteArray::number(game_.processId()));
+    QCOMPARE(game_.state(), QProcess::Running);
+}
+
+void TestEndToEnd::readOnlyMountHandsOver() {
+    // The game folder on a read-only mount, with the lock file and the socket that a killed game
+    // left: the game runs there, and a second start hands over to it.
+    if (::geteuid() != 0)
+        QSKIP("no read-only mount can be made here (root only)");
+    game_.kill();
+    game_.waitForFinished();
+    QTemporaryDir top;
+    const QByteArray mounted = QFile::encodeName(top.path());
+    QVERIFY(::mount(QFile::encodeName(dir_->path()).constData(), mounted.constData(), nullptr,
+                    MS_BIND, nullptr) == 0);
+    auto unmount = qScopeGuard([&] {
+        game_.kill();
+        game_.waitForFinished();
+        ::umount2(mounted.constData(), MNT_DETACH);
+    });
+    QVERIFY(::mount(nullptr, mounted.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY,
+                    nullptr) == 0);
+    startGame({}, top.path());
+    QProcess second;
+    second.setWorkingDirectory(top.path());
+    second.setProcessChannelMode(QProcess::ForwardedChannels);
+    second.start(qEnvironmentVariable("VUKLAN_BIN"), {});
+    QVERIFY(second.waitForFinished(5000));
+    QCOMPARE(second.exitCode(), 0);
+    QTest::qWait(300);
+    QCOMPARE(xdotool({"search", "--onlyvisible", "--name", "^Вуклан$"}).split('\n').size(), 1);
     QCOMPARE(game_.state(), QProcess::Running);
 }
 
