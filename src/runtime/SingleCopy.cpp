@@ -199,9 +199,13 @@ Answer askForFront(int folder, const QByteArray& request) {
 int openLock(int folder) {
     constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
     const int fd = ::openat(folder, kLock, O_RDWR | O_CREAT | kFlags, 0644);
-    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
-        return ::openat(folder, kLock, O_RDONLY | kFlags); // a read-only folder's own lock
-    return fd;
+    const int error = errno;
+    if (fd >= 0 || (error != EACCES && error != EROFS && error != EPERM))
+        return fd;
+    const int readOnly = ::openat(folder, kLock, O_RDONLY | kFlags); // a read-only folder's own
+    if (readOnly < 0 && errno == ENOENT)
+        errno = error; // none there, and none can be made: the reason is the first one
+    return readOnly;
 }
 
 // What is wrong with the open lock file, if anything: it must be a plain file of the user's with
@@ -284,7 +288,8 @@ void SingleCopy::claim(const QByteArray& activationToken, const QByteArray& star
     // holds the lock.
     folder_ = ::open(folderName_.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (folder_ < 0) {
-        qCInfo(lcGame, "no lock in the game folder: it does not open (%s)", std::strerror(errno));
+        const int error = errno; // before the log, whose first use may make calls of its own
+        qCInfo(lcGame, "no lock in the game folder: it does not open (%s)", std::strerror(error));
         return;
     }
     lock_ = openLock(folder_);
