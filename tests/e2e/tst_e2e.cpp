@@ -168,6 +168,7 @@ private Q_SLOTS:
     void secondStartBringsBackAMinimisedGame();
     void lockRemovedWhileTheGameRuns();
     void readOnlyMountHandsOver();
+    void folderWithoutWriteSaysWhyInTheLog();
     void floodAtTheDoorLeavesTheGameAnswering();
     void entrySurvivesAKill();
     void sizeHeldWithoutAWindowManager();
@@ -1182,6 +1183,39 @@ void TestEndToEnd::readOnlyMountHandsOver() {
     QTest::qWait(300);
     QCOMPARE(xdotool({"search", "--onlyvisible", "--name", "^Вуклан$"}).split('\n').size(), 1);
     QCOMPARE(game_.state(), QProcess::Running);
+}
+
+void TestEndToEnd::folderWithoutWriteSaysWhyInTheLog() {
+    // A game folder its owner may read and search but not write: no lock can be made, the game
+    // runs all the same, and its log gives the reason the system gave.
+    if (::geteuid() != 0)
+        QSKIP("only root can be another user here");
+    QTemporaryDir top;
+    QVERIFY(::chmod(QFile::encodeName(top.path()).constData(), 0755) == 0);
+    const QByteArray folder = QFile::encodeName(top.filePath(QStringLiteral("game")));
+    QVERIFY(::mkdir(folder.constData(), 0500) == 0 &&
+            ::chown(folder.constData(), 65534, 65534) == 0);
+    QProcess player;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("vuklan.info=true"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    player.setProcessEnvironment(env);
+    player.setWorkingDirectory(QFile::decodeName(folder));
+    player.setChildProcessModifier([] {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(100);
+    });
+    player.start(qEnvironmentVariable("VUKLAN_BIN"), {});
+    QVERIFY(player.waitForStarted());
+    QString log;
+    QVERIFY(waitFor([&] {
+        log += QString::fromUtf8(player.readAllStandardError());
+        return log.contains(QStringLiteral("no lock in the game folder"));
+    }));
+    player.kill();
+    player.waitForFinished();
+    QVERIFY2(log.contains(QStringLiteral("no lock in the game folder: Permission denied")),
+             qPrintable(log));
 }
 
 namespace {
