@@ -20,5 +20,15 @@ if [ "$preset" = debug ]; then
 fi
 
 export QT_QPA_PLATFORM=offscreen
+if [ "$preset" = sanitize ]; then
+  # Every leak and every fault ends its program. intercept_tls_get_addr=0: GCC 12's runtime takes
+  # a block of dynamic TLS that starts 16 bytes into a page for one of a C library older than
+  # 2.25, reads its bounds from before it, and the leak check crashes on them at the program's
+  # end. Without the interception such blocks are still found, as the heap blocks they are
+  # (tests/sanitizer's canary shows both). Options already set come after, so they win.
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
+  export LSAN_OPTIONS="suppressions=$top/tests/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+fi
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)"

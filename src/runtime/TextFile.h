@@ -18,6 +18,9 @@ struct LinesRead {
     QString reason;          // why it could not be read
 };
 
+// Reading and writing follow a link at the file's name only when the user owns it (and so any
+// link it leads to); someone else's link is neither read nor written through.
+
 // Reads up to maxLines lines. CR LF, a lone LF and a lone CR each end a line, and the last line may
 // end at the end of the file. A line longer than maxLineBytes is cut there. The file is read no
 // further than the lines need, so any file, however large, costs bounded time and memory.
@@ -36,9 +39,10 @@ QByteArray linesWithCrLf(const QList<QByteArray>& lines);
 
 // Replaces the file whole with the given lines, each followed by CR LF. The new content is written
 // beside the file, put on the disk and only then renamed over it, so a failure at any step (a full
-// disk, an I/O error, a failing sync) leaves the old file byte for byte and is reported.
-// Leftovers of earlier writes that were cut short (the file's name followed by a dot and six
-// letters or digits, regular files of this user) are removed first.
+// disk, an I/O error, a failing sync) leaves the old file byte for byte and is reported. The
+// new file keeps the old one's permissions.
+// Leftovers of earlier writes that were cut short (".NAME.vuklan-" and six letters or digits and
+// ".tmp", regular files of this user with no other name) are removed first.
 WriteOutcome writeLines(const QString& path, const QList<QByteArray>& lines);
 
 } // namespace vuklan

@@ -126,6 +126,10 @@ inline const QString FileNoResources =
     QStringLiteral("не хватает места или других ресурсов системы");
 inline const QString FileDoesNotOpen = QStringLiteral("файл не открывается");
 inline const QString FileOtherError = QStringLiteral("ошибка файла");
+// A link that someone else put at the file's name: it is never followed.
+inline const QString FileIsLinkOfAnotherUser = QStringLiteral("это ссылка другого пользователя");
+// The folder that held the file was deleted while the game ran.
+inline const QString FileFolderGone = QStringLiteral("папка с файлом удалена");
 
 // A second start in a folder where a game runs already but cannot be brought to the front; %1 is
 // the folder, %2 the other computer's name.

@@ -5,6 +5,7 @@
 #include "FileHelpers.h"
 #include "GamePixels.h"
 #include "NotAFile.h"
+#include "OtherUser.h"
 #include "records/RecordsFile.h"
 #include "Shapes.h"
 
@@ -174,6 +175,10 @@ private Q_SLOTS:
     void sizeHeldWithoutAWindowManager();
     void creditsNeverScroll();
     void returnOnTheRecordsButton();
+    void playersFilesAndLinks_data();
+    void playersFilesAndLinks();
+    void folderDeletedUnderTheGame();
+    void endedWhileAFailedWriteIsShown();
 
 private:
     // Starts the game in the test's folder, or in another. A start whose log is turned on
@@ -212,6 +217,8 @@ private:
     QString typedText();
     // "Сдаюсь", the name typed into "Ваше имя", Return: done when the box has closed.
     void giveUpAs(const QString& name);
+    // Clicks OK in the records window; done when the window has gone.
+    void closeRecordsWindow();
     // The text of the message box that the process logs it showed (its log on).
     static QString boxText(QProcess& process);
     // A records file whose ten scores are all 100: any result enters at the top.
@@ -403,6 +410,14 @@ void TestEndToEnd::giveUpAs(const QString& name) {
     QCOMPARE(typedText(), name);
     xdotool({"key", "Return"});
     QVERIFY(waitFor([&] { return !findWindow(QStringLiteral("^Vuklan$")); }));
+}
+
+void TestEndToEnd::closeRecordsWindow() {
+    const std::optional<Window> records = waitForWindow(QStringLiteral("^Лучшие результаты$"));
+    QVERIFY(records);
+    const QPoint ok = records->geometry.topLeft() + kRecordsOk;
+    xdotool({"mousemove", QString::number(ok.x()), QString::number(ok.y()), "click", "1"});
+    QVERIFY(waitFor([&] { return !findWindow(QStringLiteral("^Лучшие результаты$")); }));
 }
 
 QString TestEndToEnd::boxText(QProcess& process) {
@@ -1013,6 +1028,7 @@ void TestEndToEnd::failingDiskKeepsTheRecords_data() {
     QTest::newRow("a full filesystem") << QStringList{};
     QTest::newRow("writes fail: I/O error") << QStringList{"VUKLAN_FAIL_WRITE=EIO"};
     QTest::newRow("the sync fails") << QStringList{"VUKLAN_FAIL_SYNC=EIO"};
+    QTest::newRow("the new file does not open: no space") << QStringList{"VUKLAN_FAIL_OPEN=ENOSPC"};
 }
 
 void TestEndToEnd::failingDiskKeepsTheRecords() {
@@ -1188,21 +1204,23 @@ void TestEndToEnd::readOnlyMountHandsOver() {
 void TestEndToEnd::folderWithoutWriteSaysWhyInTheLog() {
     // A game folder its owner may read and search but not write: no lock can be made, the game
     // runs all the same, and its log gives the reason the system gave.
-    if (::geteuid() != 0)
+    const std::optional<OtherUser> owner = throwAwayUser();
+    if (!owner)
         QSKIP("only root can be another user here");
     QTemporaryDir top;
     QVERIFY(::chmod(QFile::encodeName(top.path()).constData(), 0755) == 0);
     const QByteArray folder = QFile::encodeName(top.filePath(QStringLiteral("game")));
     QVERIFY(::mkdir(folder.constData(), 0500) == 0 &&
-            ::chown(folder.constData(), 65534, 65534) == 0);
+            ::chown(folder.constData(), owner->uid, owner->gid) == 0);
     QProcess player;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("vuklan.info=true"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     player.setProcessEnvironment(env);
     player.setWorkingDirectory(QFile::decodeName(folder));
-    player.setChildProcessModifier([] {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+    player.setChildProcessModifier([user = *owner] {
+        const gid_t groups[] = {user.gid};
+        if (::setgroups(1, groups) != 0 || ::setgid(user.gid) != 0 || ::setuid(user.uid) != 0)
             ::_exit(100);
     });
     player.start(qEnvironmentVariable("VUKLAN_BIN"), {});
@@ -1291,6 +1309,161 @@ void TestEndToEnd::floodAtTheDoorLeavesTheGameAnswering() {
              qPrintable(QStringLiteral("%1 KiB before, %2 KiB after").arg(before).arg(after)));
 #endif
     QCOMPARE(game_.state(), QProcess::Running);
+}
+
+namespace {
+// What the player keeps in the game folder, or what stands at the records file's name.
+enum class FolderHolds { PlayersCopies, OtherUsersLink, PlayersLink };
+} // namespace
+
+void TestEndToEnd::playersFilesAndLinks_data() {
+    QTest::addColumn<int>("holds");
+    QTest::newRow("the player's copies and a hard link") << int(FolderHolds::PlayersCopies);
+    QTest::newRow("another user's link in a shared folder") << int(FolderHolds::OtherUsersLink);
+    QTest::newRow("the player's link to records kept elsewhere") << int(FolderHolds::PlayersLink);
+}
+
+void TestEndToEnd::playersFilesAndLinks() {
+    // A game with a give-up, as the player plays it: the game touches nothing but its records.
+    QFETCH(int, holds);
+    const QDir top(dir_->path());
+    const QString records = top.filePath(QStringLiteral("result.vuk"));
+    if (FolderHolds(holds) == FolderHolds::PlayersCopies) {
+        // The copies players make, under the names they give them, and a hard link; and a
+        // temporary file that a write killed before its rename left behind.
+        const QStringList copies{"result.vuk.backup", "result.vuk.before", "result.vuk.202612"};
+        for (const QString& copy : copies)
+            QVERIFY(writeFile(top.filePath(copy), records_));
+        const QString hardLink = top.filePath(QStringLiteral("result.vuk.hlink1"));
+        QVERIFY(::link(QFile::encodeName(records).constData(),
+                       QFile::encodeName(hardLink).constData()) == 0);
+        const QString leftover = top.filePath(QStringLiteral(".result.vuk.vuklan-Ab12Cd.tmp"));
+        QVERIFY(writeFile(leftover, "cut short\r\n"));
+        giveUpAs(QStringLiteral("Ёж"));
+        closeRecordsWindow();
+        QVERIFY(waitFor([&] { return recordsBytes().contains("\xA8\xE6\r\n10\r\n"); }));
+        for (const QString& copy : copies)
+            QCOMPARE(readFile(top.filePath(copy)), records_);
+        QCOMPARE(readFile(hardLink), records_);
+        QVERIFY(!QFileInfo::exists(leftover));
+        return;
+    }
+    if (FolderHolds(holds) == FolderHolds::PlayersLink) {
+        // The records live in another folder of the player's, and the game folder links to them.
+        QVERIFY(top.mkdir(QStringLiteral("kept")));
+        const QString kept = top.filePath(QStringLiteral("kept/records.vuk"));
+        QVERIFY(QFile::rename(records, kept));
+        QVERIFY(QFile::link(QStringLiteral("kept/records.vuk"), records));
+        giveUpAs(QStringLiteral("Ёж"));
+        closeRecordsWindow();
+        QVERIFY(waitFor([&] { return readFile(kept).contains("\xA8\xE6\r\n10\r\n"); }));
+        QCOMPARE(QFile::symLinkTarget(records), kept);
+        QCOMPARE(QDir(top.filePath(QStringLiteral("kept"))).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"records.vuk"});
+        return;
+    }
+    // A folder the player shares with a group; a member of the group links the records file's
+    // name to the player's thesis.
+    const std::optional<OtherUser> other = throwAwayUser();
+    if (!other)
+        QSKIP("another user needs root");
+    game_.kill();
+    game_.waitForFinished();
+    QVERIFY(QFile::setPermissions(dir_->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                    QFileDevice::ExeOwner | QFileDevice::ExeOther));
+    QVERIFY(top.mkdir(QStringLiteral("shared")) && top.mkdir(QStringLiteral("docs")));
+    const QString shared = top.filePath(QStringLiteral("shared"));
+    QVERIFY(shareFolder(QFile::encodeName(shared).constData(), *other));
+    QVERIFY(QFile::copy(top.filePath(QStringLiteral("fonvuk.jpg")),
+                        shared + QStringLiteral("/fonvuk.jpg")));
+    const QString thesis = top.filePath(QStringLiteral("docs/thesis.txt"));
+    const QByteArray thesisBytes = crlfLines(playersDocument());
+    QVERIFY(writeFile(thesis, thesisBytes));
+    const QByteArray from = QFile::encodeName(thesis);
+    const QByteArray to = QFile::encodeName(shared + QStringLiteral("/result.vuk"));
+    QVERIFY(asOtherUser(*other, [&] { return ::symlink(from.constData(), to.constData()) == 0; }));
+    startGame({QStringLiteral("QT_LOGGING_RULES=vuklan.info=true")}, shared);
+    clickAt(kGiveUp);
+    QVERIFY(waitForBox());
+    const QStringList message = boxText(game_).trimmed().split(QLatin1Char('\n'));
+    QCOMPARE(message.value(0), QStringLiteral("Не удалось прочитать файл рекордов «result.vuk»: "
+                                              "это ссылка другого пользователя."));
+    QVERIFY(message.value(1).startsWith(QStringLiteral("Показана начальная таблица")));
+    xdotool({"key", "Return"});
+    closeRecordsWindow();
+    QTest::qWait(300);
+    QVERIFY(!findWindow(QStringLiteral("^Vuklan$"))); // no name asked that could not be kept
+    QVERIFY(!QString::fromUtf8(game_.readAllStandardError()).contains(QStringLiteral("input box")));
+    QCOMPARE(readFile(thesis), thesisBytes);
+    QCOMPARE(QFile::symLinkTarget(shared + QStringLiteral("/result.vuk")), thesis);
+    QCOMPARE(QDir(shared).entryList(QDir::Files | QDir::Hidden | QDir::System),
+             QStringList({".vuklan.lock", ".vuklan.socket", "fonvuk.jpg", "result.vuk"}));
+}
+
+void TestEndToEnd::folderDeletedUnderTheGame() {
+    // The game folder is deleted while the game runs: the give-up's write says what happened.
+    game_.kill();
+    game_.waitForFinished();
+    const QString folder = dir_->filePath(QStringLiteral("game"));
+    QVERIFY(QDir().mkdir(folder));
+    QVERIFY(QFile::copy(dir_->filePath(QStringLiteral("fonvuk.jpg")),
+                        folder + QStringLiteral("/fonvuk.jpg")));
+    QVERIFY(writeFile(folder + QStringLiteral("/result.vuk"), records_));
+    startGame({QStringLiteral("QT_LOGGING_RULES=vuklan.info=true")}, folder);
+    QVERIFY(QDir(folder).removeRecursively());
+    clickAt(kGiveUp);
+    QVERIFY(waitForBox());
+    const QStringList message = boxText(game_).trimmed().split(QLatin1Char('\n'));
+    QCOMPARE(message.value(0),
+             QStringLiteral("Не удалось записать файл рекордов «result.vuk»: папка с файлом "
+                            "удалена (No such file or directory)."));
+    QCOMPARE(message.value(1),
+             QStringLiteral("Прежний файл остался без изменений, новые результаты не сохранены."));
+}
+
+void TestEndToEnd::endedWhileAFailedWriteIsShown() {
+    // The disk fills up after a first give-up; a second give-up cannot store the table, and the
+    // game is ended (SIGTERM) while the player reads why. It ends at once and normally, and
+    // asks no name for a result that could not be kept.
+    game_.kill();
+    game_.waitForFinished();
+    QTemporaryDir mountPoint;
+    const QString folder = mountPoint.path();
+    if (::geteuid() != 0 ||
+        QProcess::execute(QStringLiteral("mount"),
+                          {"-t", "tmpfs", "-o", "size=64k", "vuklan-e2e", folder}) != 0)
+        QSKIP("no filesystem of its own can be mounted here (root only)");
+    auto unmount = qScopeGuard([&] {
+        QProcess::execute(QStringLiteral("umount"), {"-l", folder});
+    });
+    QVERIFY(QFile::copy(dir_->filePath(QStringLiteral("fonvuk.jpg")),
+                        folder + QStringLiteral("/fonvuk.jpg")));
+    QVERIFY(writeFile(folder + QStringLiteral("/result.vuk"), allHundreds()));
+    startGame({QStringLiteral("QT_LOGGING_RULES=vuklan.info=true")}, folder);
+    giveUpAs(QStringLiteral("Ёж"));
+    const std::optional<Window> records = waitForWindow(QStringLiteral("^Лучшие результаты$"));
+    QVERIFY(records);
+    const QByteArray stored = readFile(folder + QStringLiteral("/result.vuk"));
+    QVERIFY(stored.startsWith("\xA8\xE6\r\n"));
+    // Out of the main window's way, where a window manager would have put it.
+    xdotool({"windowmove", "--sync", records->id, "500", "300"});
+    QFile filler(folder + QStringLiteral("/filler"));
+    QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    while (filler.write(QByteArray(512, 'x')) == 512) {
+    }
+    clickAt(kGiveUp);
+    QVERIFY(waitForBox());
+    QString log = boxText(game_);
+    QVERIFY2(log.contains(QStringLiteral("Не удалось записать файл рекордов «result.vuk»")),
+             qPrintable(log));
+    ::kill(pid_t(game_.processId()), SIGTERM);
+    QVERIFY(game_.waitForFinished(5000));
+    QCOMPARE(game_.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(game_.exitCode(), 0);
+    log += QString::fromUtf8(game_.readAllStandardError());
+    QCOMPARE(log.count(QStringLiteral("input box: Ваше имя")), 0); // the first was read before
+    QCOMPARE(log.count(QStringLiteral("message box:")), 0);
+    QCOMPARE(readFile(folder + QStringLiteral("/result.vuk")), stored);
 }
 
 QTEST_MAIN(TestEndToEnd)

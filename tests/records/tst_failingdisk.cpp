@@ -33,8 +33,8 @@ QByteArray playedTable() {
     return crlfLines(lines);
 }
 
-const char* const kFailureVariables[] = {"VUKLAN_FAIL_DIR", "VUKLAN_FAIL_WRITE", "VUKLAN_FAIL_SYNC",
-                                         "VUKLAN_FAIL_RENAME"};
+const char* const kFailureVariables[] = {"VUKLAN_FAIL_DIR", "VUKLAN_FAIL_OPEN", "VUKLAN_FAIL_WRITE",
+                                         "VUKLAN_FAIL_SYNC", "VUKLAN_FAIL_RENAME"};
 
 void healDisk() {
     for (const char* name : kFailureVariables)
@@ -100,6 +100,7 @@ bool TestFailingDisk::mountFullDisk() {
 }
 
 void TestFailingDisk::failedWriteKeepsTheOldFile_data() {
+    QTest::addColumn<QString>("open");
     QTest::addColumn<QString>("write");
     QTest::addColumn<QString>("sync");
     QTest::addColumn<QString>("rename");
@@ -107,32 +108,49 @@ void TestFailingDisk::failedWriteKeepsTheOldFile_data() {
     const QString noSpace =
         QStringLiteral("не хватает места или других ресурсов системы (No space left on device)");
     const QString ioError = QStringLiteral("ошибка записи (Input/output error)");
-    QTest::newRow("a full filesystem") << "full"
+    QTest::newRow("a full filesystem") << ""
+                                       << "full"
                                        << ""
                                        << "" << noSpace;
-    QTest::newRow("write: I/O error") << "EIO"
+    QTest::newRow("write: I/O error") << ""
+                                      << "EIO"
                                       << ""
                                       << "" << ioError;
-    QTest::newRow("write: no space") << "ENOSPC"
+    QTest::newRow("write: no space") << ""
+                                     << "ENOSPC"
                                      << ""
                                      << "" << noSpace;
     QTest::newRow("write: file too large")
+        << ""
         << "EFBIG"
         << ""
         << "" << QStringLiteral("не хватает места или других ресурсов системы (File too large)");
-    QTest::newRow("a short write, then no space") << "SHORT"
+    QTest::newRow("a short write, then no space") << ""
+                                                  << "SHORT"
                                                   << ""
                                                   << "" << noSpace;
     QTest::newRow("sync: I/O error") << ""
+                                     << ""
                                      << "EIO"
                                      << "" << ioError;
     QTest::newRow("rename: I/O error")
         << ""
         << ""
+        << ""
         << "EIO" << QStringLiteral("ошибка файла (Input/output error)");
+    QTest::newRow("the temporary file does not open: no space") << "ENOSPC"
+                                                                << ""
+                                                                << ""
+                                                                << "" << noSpace;
+    QTest::newRow("the temporary file does not open: I/O error")
+        << "EIO"
+        << ""
+        << ""
+        << "" << QStringLiteral("файл не открывается (Input/output error)");
 }
 
 void TestFailingDisk::failedWriteKeepsTheOldFile() {
+    QFETCH(QString, open);
     QFETCH(QString, write);
     QFETCH(QString, sync);
     QFETCH(QString, rename);
@@ -145,6 +163,8 @@ void TestFailingDisk::failedWriteKeepsTheOldFile() {
     } else {
         QVERIFY(writeFile(dir_.filePath(QStringLiteral("result.vuk")), old));
         qputenv("VUKLAN_FAIL_DIR", QFile::encodeName(dir_.path()));
+        if (!open.isEmpty())
+            qputenv("VUKLAN_FAIL_OPEN", open.toLatin1());
         if (!write.isEmpty())
             qputenv("VUKLAN_FAIL_WRITE", write.toLatin1());
         if (!sync.isEmpty())

@@ -59,6 +59,7 @@ private Q_SLOTS:
     void entryReachesTheFileAtOnce();
     void endedWhileTheNameIsAsked_data();
     void endedWhileTheNameIsAsked();
+    void endedWhileAFailedWriteIsShown();
     void hugeNameSurvivesTheFile();
     void giveUpTwiceWithoutClosingKeepsBoth();
     void missingFileStartsATable();
@@ -294,6 +295,30 @@ void TestRecordsWindow::endedWhileTheNameIsAsked() {
     QCOMPARE(readFile(texts::RecordsFileName), cancelled);
     if (sessionSavesFirst)
         QCOMPARE(whileAsking, cancelled);
+}
+
+void TestRecordsWindow::endedWhileAFailedWriteIsShown() {
+    // A second give-up with the records window open stores its table first; that write fails,
+    // and the program is ended while the player reads why. The window is gone: no name is asked
+    // for the second result, and nothing more is tried on the file.
+    dialogs_.answers = QStringList{QStringLiteral("first"), QStringLiteral("second")};
+    GiveUp(dialogs_, QStringLiteral("15"));
+    const QByteArray stored = readFile(texts::RecordsFileName);
+    QVERIFY(stored.startsWith("a\r\nfirst\r\n"));
+    dialogs_.whileOpen = [](const QString& text) {
+        if (text.startsWith(QStringLiteral("Не удалось записать файл рекордов")))
+            QApplication::closeAllWindows(); // as a signal or the session's end does
+    };
+    {
+        const FileSizeLimit limit(16); // the disk takes no table from now on
+        GiveUp(dialogs_, QStringLiteral("5"));
+    }
+    settle();
+    QVERIFY(!window());
+    QCOMPARE(recordsWindows(), 0);
+    QCOMPARE(dialogs_.prompts, QStringList{"Ваше имя"});
+    QCOMPARE(dialogs_.messages.size(), 1);
+    QCOMPARE(readFile(texts::RecordsFileName), stored);
 }
 
 void TestRecordsWindow::hugeNameSurvivesTheFile() {

@@ -3,6 +3,7 @@
 
 #include "FileHelpers.h"
 #include "NotAFile.h"
+#include "OtherUser.h"
 #include "runtime/Colors.h"
 #include "runtime/Conversions.h"
 #include "runtime/Cp1251.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QPalette>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -23,9 +25,11 @@
 #include <cerrno>
 #include <cmath>
 #include <csignal>
+#include <fcntl.h>
 #include <future>
 #include <pthread.h>
 #include <set>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,7 +53,11 @@ private Q_SLOTS:
     void writeLinesEndsEveryLineWithCrLf();
     void writeFailureKeepsOldFile_data();
     void writeFailureKeepsOldFile();
-    void writeClearsAwayLeftovers();
+    void writeTouchesOnlyItsOwnLeftovers_data();
+    void writeTouchesOnlyItsOwnLeftovers();
+    void linksAreFollowedOnlyWhenOwn_data();
+    void linksAreFollowedOnlyWhenOwn();
+    void writeInADeletedFolderSaysSo();
     void permissionFailuresSaySo();
     void pictureMissingOrCorrupt();
     void onlyRegularFilesAreRead_data();
@@ -262,29 +270,225 @@ void TestRuntime::writeFailureKeepsOldFile() {
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("out")});
 }
 
-void TestRuntime::writeClearsAwayLeftovers() {
-    // What a write killed between naming its new content and renaming it leaves, and what it
-    // does not: only regular files of ours named as its temporary files go.
+namespace {
+// What stands beside the records file under a name of its own.
+enum class Beside { Copy, HardLinkToRecords, FileWithASecondName, OtherUsersFile, Link, Folder };
+} // namespace
+
+void TestRuntime::writeTouchesOnlyItsOwnLeftovers_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("beside");
+    QTest::addColumn<bool>("removed");
+    const QString leftover = QStringLiteral(".result.vuk.vuklan-aB3xYz.tmp");
+    // The player's own files, under the names players give their copies.
+    QTest::newRow("a copy: backup") << "result.vuk.backup" << int(Beside::Copy) << false;
+    QTest::newRow("a copy: before") << "result.vuk.before" << int(Beside::Copy) << false;
+    QTest::newRow("a dated copy") << "result.vuk.202612" << int(Beside::Copy) << false;
+    QTest::newRow("a hard link to the records")
+        << "result.vuk.hlink1" << int(Beside::HardLinkToRecords) << false;
+    QTest::newRow("six letters after a dot") << "result.vuk.aB3xYz" << int(Beside::Copy) << false;
+    QTest::newRow("not hidden") << "result.vuk.vuklan-aB3xYz.tmp" << int(Beside::Copy) << false;
+    QTest::newRow("seven letters")
+        << ".result.vuk.vuklan-aB3xYz7.tmp" << int(Beside::Copy) << false;
+    QTest::newRow("a sign among the letters")
+        << ".result.vuk.vuklan-aB-xYz.tmp" << int(Beside::Copy) << false;
+    QTest::newRow("another file's temporary")
+        << ".other.vuk.vuklan-aB3xYz.tmp" << int(Beside::Copy) << false;
+    // What a write that was killed before its rename leaves, and what only looks like it.
+    QTest::newRow("the game's leftover") << leftover << int(Beside::Copy) << true;
+    QTest::newRow("the game's leftover, digits")
+        << ".result.vuk.vuklan-000000.tmp" << int(Beside::Copy) << true;
+    QTest::newRow("its name on a file with a second name")
+        << leftover << int(Beside::FileWithASecondName) << false;
+    QTest::newRow("its name on another user's file")
+        << leftover << int(Beside::OtherUsersFile) << false;
+    QTest::newRow("its name on a link") << leftover << int(Beside::Link) << false;
+    QTest::newRow("its name on a folder") << leftover << int(Beside::Folder) << false;
+}
+
+void TestRuntime::writeTouchesOnlyItsOwnLeftovers() {
+    // Each write clears away what earlier writes left behind when they were cut short, and
+    // nothing else: never a file of the player's, of another user's, a link or a folder.
+    QFETCH(QString, name);
+    QFETCH(int, beside);
+    QFETCH(bool, removed);
+    const std::optional<OtherUser> other = throwAwayUser();
+    if (Beside(beside) == Beside::OtherUsersFile && !other)
+        QSKIP("another user's file needs root");
     QTemporaryDir dir;
     const QDir folder(dir.path());
+    // A folder the player shares with a group, as another user's file needs.
+    if (other)
+        QVERIFY(shareFolder(QFile::encodeName(dir.path()).constData(), *other));
     const QString path = folder.filePath(QStringLiteral("result.vuk"));
+    const QString entry = folder.filePath(name);
+    const QString target = folder.filePath(QStringLiteral("target.txt"));
     QVERIFY(writeFile(path, "old\r\n"));
-    const QStringList leftovers{"result.vuk.aB3xYz", "result.vuk.000000"};
-    const QStringList kept{"result.vuk.bak", "result.vuk.aB3xYz7", "result.vukaB3xYz",
-                           "other.vuk.aB3xYz", "result.vuk.a-3xYz"};
-    for (const QString& name : leftovers + kept)
-        QVERIFY(writeFile(folder.filePath(name), "new\r\n"));
-    QVERIFY(QFile::link(folder.filePath(QStringLiteral("other.vuk.aB3xYz")),
-                        folder.filePath(QStringLiteral("result.vuk.Lnk123"))));
-    QVERIFY(folder.mkdir(QStringLiteral("result.vuk.Dir123")));
+    QVERIFY(writeFile(target, "target\r\n"));
+    QByteArray content = "copy\r\n";
+    switch (Beside(beside)) {
+    case Beside::Copy:
+        QVERIFY(writeFile(entry, content));
+        break;
+    case Beside::HardLinkToRecords:
+        QVERIFY(::link(QFile::encodeName(path).constData(), QFile::encodeName(entry).constData()) ==
+                0);
+        content = "old\r\n";
+        break;
+    case Beside::FileWithASecondName:
+        content = "target\r\n";
+        QVERIFY(::link(QFile::encodeName(target).constData(),
+                       QFile::encodeName(entry).constData()) == 0);
+        break;
+    case Beside::OtherUsersFile: {
+        const QByteArray at = QFile::encodeName(entry);
+        QVERIFY(asOtherUser(*other, [&] {
+            const int fd = ::open(at.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+            return fd >= 0 && ::write(fd, "copy\r\n", 6) == 6 && ::close(fd) == 0;
+        }));
+        break;
+    }
+    case Beside::Link:
+        QVERIFY(QFile::link(QStringLiteral("target.txt"), entry));
+        content = "target\r\n";
+        break;
+    case Beside::Folder:
+        QVERIFY(folder.mkdir(name));
+        break;
+    }
+    QStringList expected =
+        folder.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    if (removed)
+        expected.removeAll(name);
 
     QVERIFY(writeLines(path, {"a"}).ok);
-    QStringList expected =
-        kept + QStringList{"result.vuk", "result.vuk.Lnk123", "result.vuk.Dir123"};
-    expected.sort();
-    QCOMPARE(folder.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
-             expected);
     QCOMPARE(readFile(path), QByteArray("a\r\n"));
+    QCOMPARE(
+        folder.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+        expected);
+    if (!removed && Beside(beside) != Beside::Folder)
+        QCOMPARE(readFile(entry), content);
+    QCOMPARE(readFile(target), QByteArray("target\r\n"));
+}
+
+namespace {
+// What stands at the records file's name.
+enum class AtTheName { OwnLink, OwnDanglingLink, OtherUsersLink, OwnLinkToOtherUsersLink };
+} // namespace
+
+void TestRuntime::linksAreFollowedOnlyWhenOwn_data() {
+    QTest::addColumn<int>("atTheName");
+    QTest::addColumn<bool>("followed");
+    // The player keeps the records elsewhere on purpose.
+    QTest::newRow("the player's link") << int(AtTheName::OwnLink) << true;
+    QTest::newRow("the player's link to a file still to come")
+        << int(AtTheName::OwnDanglingLink) << true;
+    // Another user of a shared folder points the name at a file of the player's.
+    QTest::newRow("another user's link") << int(AtTheName::OtherUsersLink) << false;
+    QTest::newRow("the player's link to another user's link")
+        << int(AtTheName::OwnLinkToOtherUsersLink) << false;
+}
+
+void TestRuntime::linksAreFollowedOnlyWhenOwn() {
+    QFETCH(int, atTheName);
+    QFETCH(bool, followed);
+    const AtTheName at = AtTheName(atTheName);
+    const std::optional<OtherUser> other = throwAwayUser();
+    if ((at == AtTheName::OtherUsersLink || at == AtTheName::OwnLinkToOtherUsersLink) && !other)
+        QSKIP("another user's link needs root");
+    QTemporaryDir dir;
+    const QDir top(dir.path());
+    QVERIFY(top.mkdir(QStringLiteral("game")) && top.mkdir(QStringLiteral("docs")));
+    const QString game = top.filePath(QStringLiteral("game"));
+    if (other) {
+        // The others may pass through to the shared folder, which the group may write.
+        QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                      QFileDevice::ExeOwner |
+                                                      QFileDevice::ExeOther));
+        QVERIFY(shareFolder(QFile::encodeName(game).constData(), *other));
+    }
+    const QString path = game + QStringLiteral("/result.vuk");
+    const QString thesis = top.filePath(QStringLiteral("docs/thesis.txt"));
+    const QList<QByteArray> thesisLines = playersDocument();
+    const QByteArray thesisBytes = crlfLines(thesisLines);
+    QVERIFY(writeFile(thesis, thesisBytes));
+    QVERIFY(QFile::setPermissions(thesis, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ReadGroup));
+    const QByteArray thesisName = QFile::encodeName(thesis);
+    const QByteArray pathName = QFile::encodeName(path);
+    switch (at) {
+    case AtTheName::OwnLink:
+        QVERIFY(::symlink("../docs/thesis.txt", pathName.constData()) == 0);
+        break;
+    case AtTheName::OwnDanglingLink:
+        QVERIFY(::symlink("../docs/records.vuk", pathName.constData()) == 0);
+        break;
+    case AtTheName::OtherUsersLink:
+        QVERIFY(asOtherUser(
+            *other, [&] { return ::symlink(thesisName.constData(), pathName.constData()) == 0; }));
+        break;
+    case AtTheName::OwnLinkToOtherUsersLink: {
+        const QByteArray theirs = QFile::encodeName(game + QStringLiteral("/theirs.vuk"));
+        QVERIFY(asOtherUser(
+            *other, [&] { return ::symlink(thesisName.constData(), theirs.constData()) == 0; }));
+        QVERIFY(::symlink("theirs.vuk", pathName.constData()) == 0);
+        break;
+    }
+    }
+    const QString linkTarget = QFile::symLinkTarget(path);
+    const QStringList docsBefore =
+        QDir(top.filePath(QStringLiteral("docs"))).entryList(QDir::Files);
+
+    const LinesRead read = ::readLines(path, 20, 100);
+    const WriteOutcome written = writeLines(path, {"a", "b"});
+    // The name stays the link it was, whoever made it.
+    QCOMPARE(QFile::symLinkTarget(path), linkTarget);
+    if (followed) {
+        QVERIFY(written.ok);
+        const QString target =
+            at == AtTheName::OwnLink ? thesis : top.filePath(QStringLiteral("docs/records.vuk"));
+        QCOMPARE(read.status, at == AtTheName::OwnLink ? ReadStatus::Ok : ReadStatus::Missing);
+        if (at == AtTheName::OwnLink) {
+            QCOMPARE(read.lines, thesisLines.mid(0, 20));
+            // The file keeps its permissions, and nothing of the write is left beside it.
+            struct stat info {};
+            QCOMPARE(::stat(thesisName.constData(), &info), 0);
+            QCOMPARE(info.st_mode & 07777, mode_t(0640));
+            QCOMPARE(
+                QDir(top.filePath(QStringLiteral("docs"))).entryList(QDir::Files | QDir::Hidden),
+                docsBefore);
+        }
+        QCOMPARE(readFile(target), QByteArray("a\r\nb\r\n"));
+        QCOMPARE(readFile(path), QByteArray("a\r\nb\r\n"));
+        return;
+    }
+    const QString refused = QStringLiteral("это ссылка другого пользователя");
+    QCOMPARE(read.status, ReadStatus::Unreadable);
+    QCOMPARE(read.reason, refused);
+    QVERIFY(read.lines.isEmpty());
+    QVERIFY(!written.ok);
+    QCOMPARE(written.reason, refused);
+    QCOMPARE(readFile(thesis), thesisBytes);
+    QCOMPARE(
+        QDir(game).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+        at == AtTheName::OtherUsersLink ? QStringList{"result.vuk"}
+                                        : QStringList({"result.vuk", "theirs.vuk"}));
+}
+
+void TestRuntime::writeInADeletedFolderSaysSo() {
+    // The game folder is deleted under the running game: its next write says so.
+    QTemporaryDir dir;
+    const QString before = QDir::currentPath();
+    const QString game = dir.filePath(QStringLiteral("game"));
+    QVERIFY(QDir().mkdir(game));
+    QVERIFY(QDir::setCurrent(game));
+    QVERIFY(writeLines(QStringLiteral("result.vuk"), {"a"}).ok);
+    QVERIFY(QDir(game).removeRecursively());
+    const WriteOutcome written = writeLines(QStringLiteral("result.vuk"), {"a"});
+    QDir::setCurrent(before);
+    QVERIFY(!written.ok);
+    QCOMPARE(written.reason, QStringLiteral("папка с файлом удалена (No such file or directory)"));
+    QVERIFY(!QFileInfo::exists(game));
 }
 
 void TestRuntime::permissionFailuresSaySo() {
@@ -298,6 +502,15 @@ void TestRuntime::permissionFailuresSaySo() {
     QVERIFY(writeFile(unreadable, "a\r\n"));
     QVERIFY(QFile::setPermissions(unreadable, {}));
     QVERIFY(QFile::setPermissions(closed, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    // A records file the player made read-only, in a folder anyone may write: it stays.
+    const QString open = dir.filePath(QStringLiteral("open"));
+    QVERIFY(QDir().mkdir(open));
+    QVERIFY(QFile::setPermissions(open, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                            QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                            QFileDevice::WriteOther | QFileDevice::ExeOther));
+    const QString readOnly = open + QStringLiteral("/result.vuk");
+    QVERIFY(writeFile(readOnly, "a\r\n"));
+    QVERIFY(QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ReadOther));
     int report[2];
     QVERIFY(::pipe(report) == 0);
     const pid_t child = ::fork();
@@ -307,7 +520,9 @@ void TestRuntime::permissionFailuresSaySo() {
             ::_exit(2);
         const QString written = writeLines(closed + QStringLiteral("/result.vuk"), {"a"}).reason;
         const QString read = vuklan::readLines(unreadable, 20, 100).reason;
-        const QByteArray both = (written + QLatin1Char('\n') + read).toUtf8();
+        const QString kept = writeLines(readOnly, {"b"}).reason;
+        const QByteArray both =
+            (written + QLatin1Char('\n') + read + QLatin1Char('\n') + kept).toUtf8();
         [[maybe_unused]] const auto sent = ::write(report[1], both.constData(), both.size());
         ::_exit(0);
     }
@@ -321,7 +536,9 @@ void TestRuntime::permissionFailuresSaySo() {
     QFile::setPermissions(closed,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QCOMPARE(reasons, QStringList({"нет прав доступа (Permission denied)",
+                                   "нет прав доступа (Permission denied)",
                                    "нет прав доступа (Permission denied)"}));
+    QCOMPARE(readFile(readOnly), QByteArray("a\r\n"));
 }
 
 void TestRuntime::pictureMissingOrCorrupt() {

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QList>
 #include <QString>
 
 #include <csignal>
@@ -27,6 +28,14 @@ inline QByteArray crlfLines(const QList<QByteArray>& lines) {
     for (const QByteArray& line : lines)
         bytes += line + "\r\n";
     return bytes;
+}
+
+// A document of the player's, longer than a records file: 30 lines.
+inline QList<QByteArray> playersDocument() {
+    QList<QByteArray> lines;
+    for (int line = 1; line <= 30; ++line)
+        lines << "Chapter " + QByteArray::number(line);
+    return lines;
 }
 
 // While it lives, files this process writes may not grow past the given size: a write fails part

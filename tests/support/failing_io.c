@@ -7,11 +7,13 @@
 //                       of what it was given, and the next one fails with ENOSPC
 //   VUKLAN_FAIL_SYNC    EIO: fsync and fdatasync fail
 //   VUKLAN_FAIL_RENAME  EIO: rename and link into the folder fail
+//   VUKLAN_FAIL_OPEN    EIO or ENOSPC: opening a file there to create it fails
 // The game's lock and socket never fail.
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -157,3 +159,48 @@ int linkat(int fromDir, const char* from, int toDir, const char* to, int flags) 
         real = (int (*)(int, const char*, int, const char*, int))dlsym(RTLD_NEXT, "linkat");
     return failRename(toDir, to) ? -1 : real(fromDir, from, toDir, to, flags);
 }
+
+static int failOpen(int dirfd, const char* path, int flags) {
+    const int error = errorNamed(getenv("VUKLAN_FAIL_OPEN"));
+    if (error && (flags & O_CREAT) && pathInFolder(dirfd, path)) {
+        errno = error;
+        return 1;
+    }
+    return 0;
+}
+
+static int needsMode(int flags) {
+    return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE;
+}
+
+// The mode that follows the flags where they create a file, in the caller's variable arguments.
+#define READ_MODE(flags, mode)                                                                     \
+    mode_t mode = 0;                                                                               \
+    if (needsMode(flags)) {                                                                        \
+        va_list rest;                                                                              \
+        va_start(rest, flags);                                                                     \
+        mode = va_arg(rest, mode_t);                                                               \
+        va_end(rest);                                                                              \
+    }
+
+#define FAILING_OPEN(name)                                                                         \
+    int name(const char* path, int flags, ...) {                                                   \
+        static int (*real)(const char*, int, ...);                                                 \
+        if (!real)                                                                                 \
+            real = (int (*)(const char*, int, ...))dlsym(RTLD_NEXT, #name);                        \
+        READ_MODE(flags, mode);                                                                    \
+        return failOpen(AT_FDCWD, path, flags) ? -1 : real(path, flags, mode);                     \
+    }
+FAILING_OPEN(open)
+FAILING_OPEN(open64)
+
+#define FAILING_OPENAT(name)                                                                       \
+    int name(int dirfd, const char* path, int flags, ...) {                                        \
+        static int (*real)(int, const char*, int, ...);                                            \
+        if (!real)                                                                                 \
+            real = (int (*)(int, const char*, int, ...))dlsym(RTLD_NEXT, #name);                   \
+        READ_MODE(flags, mode);                                                                    \
+        return failOpen(dirfd, path, flags) ? -1 : real(dirfd, path, flags, mode);                 \
+    }
+FAILING_OPENAT(openat)
+FAILING_OPENAT(openat64)
