@@ -5,6 +5,7 @@
 // their own, while the running game's event loop answers here.
 
 #include "FileHelpers.h"
+#include "OtherUser.h"
 #include "runtime/SingleCopy.h"
 
 #include <QDir>
@@ -17,14 +18,12 @@
 
 #include <atomic>
 #include <fcntl.h>
-#include <functional>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -92,20 +91,6 @@ bool answered(int fd, int waitMs = 0) {
     return ::poll(&wait, 1, waitMs) > 0;
 }
 
-// Runs the function in a child process as another user (nobody), while this one, root, waits;
-// gives the child's exit code. The child may use plain system calls only.
-int asAnotherUser(const std::function<int()>& run) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
-            ::_exit(100);
-        ::_exit(run());
-    }
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 101;
-}
 } // namespace
 
 class TestSingleCopy : public QObject {
@@ -300,7 +285,8 @@ void TestSingleCopy::clientsPastTheWaitingLimitAreAnsweredAtOnce() {
 }
 
 void TestSingleCopy::anotherUserIsNeverServed() {
-    if (::geteuid() != 0)
+    const std::optional<OtherUser> stranger = throwAwayUser();
+    if (!stranger)
         QSKIP("only root can be another user here");
     QTemporaryDir folder;
     QVERIFY(::chmod(QFile::encodeName(folder.path()).constData(), 0755) == 0);
@@ -312,23 +298,22 @@ void TestSingleCopy::anotherUserIsNeverServed() {
     const QByteArray socket = QFile::encodeName(folder.filePath(QStringLiteral(".vuklan.socket")));
     QVERIFY(::chmod(socket.constData(), 0777) == 0);
     const sockaddr_un to = addressIn(folder.path());
-    std::atomic<int> code = -1;
-    std::thread stranger([&] {
-        code = asAnotherUser([&] {
+    std::atomic<int> refused = -1; // the stranger connected and was never told "ok"
+    std::thread client([&] {
+        refused = asOtherUser(*stranger, [&] {
             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-            if (::connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0)
-                return 1;
             const char request[] = "VUKLAN 1\nXDG_ACTIVATION_TOKEN=stranger\n";
-            if (::send(fd, request, sizeof request - 1, MSG_NOSIGNAL) <= 0)
-                return 2;
+            if (::connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0 ||
+                ::send(fd, request, sizeof request - 1, MSG_NOSIGNAL) <= 0)
+                return false;
             ::shutdown(fd, SHUT_WR);
             char answer[8];
-            return ::recv(fd, answer, sizeof answer, 0) > 0 ? 3 : 0; // never told "ok"
+            return ::recv(fd, answer, sizeof answer, 0) <= 0;
         });
     });
-    QTRY_VERIFY(code != -1);
-    stranger.join();
-    QCOMPARE(int(code), 0);
+    QTRY_VERIFY(refused != -1);
+    client.join();
+    QCOMPARE(int(refused), 1);
     // A request of the player's own after it is served: the stranger's came first and was not.
     QCOMPARE(connectAndSend(folder.path(), "VUKLAN 1\nXDG_ACTIVATION_TOKEN=player\n"), -1);
     QTRY_COMPARE(front.count(), 1);
@@ -443,28 +428,29 @@ void TestSingleCopy::lockAndSocketRemovedUnderAGame() {
 
 void TestSingleCopy::folderThatCannotBeListedHoldsTheLock() {
     // A folder its owner may write and search but not list (0311).
-    if (::geteuid() != 0)
+    const std::optional<OtherUser> owner = throwAwayUser();
+    if (!owner)
         QSKIP("only root can be another user here");
     QTemporaryDir top;
     QVERIFY(::chmod(QFile::encodeName(top.path()).constData(), 0755) == 0);
     const QByteArray folder = QFile::encodeName(top.filePath(QStringLiteral("game")));
     QVERIFY(::mkdir(folder.constData(), 0311) == 0 &&
-            ::chown(folder.constData(), 65534, 65534) == 0);
+            ::chown(folder.constData(), owner->uid, owner->gid) == 0);
     QVERIFY(::chmod(folder.constData(), 0311) == 0);
     int toChild[2];
     int fromChild[2];
     QVERIFY(::pipe2(toChild, O_CLOEXEC) == 0 && ::pipe2(fromChild, O_CLOEXEC) == 0);
-    std::atomic<int> code = -1;
+    std::atomic<int> ended = -1;
     std::thread player([&] {
-        code = asAnotherUser([&] {
+        ended = asOtherUser(*owner, [&] {
             ::close(toChild[1]); // so that its end is seen
             SingleCopy copy(QFile::decodeName(folder));
             const char outcome = copy.outcome() == SingleCopy::Outcome::Own ? 'o' : 'x';
             if (::write(fromChild[1], &outcome, 1) != 1)
-                return 1;
+                return false;
             char end = 0;
             [[maybe_unused]] const auto got = ::read(toChild[0], &end, 1); // until told to end
-            return 0;
+            return true;
         });
     });
     char outcome = 0;
@@ -475,13 +461,13 @@ void TestSingleCopy::folderThatCannotBeListedHoldsTheLock() {
     if (lock >= 0)
         ::close(lock);
     ::close(toChild[1]);
-    while (code == -1)
+    while (ended == -1)
         QTest::qWait(10);
     player.join();
     for (const int fd : {toChild[0], fromChild[0], fromChild[1]})
         ::close(fd);
     QVERIFY2(held, "no lock held in a folder that cannot be listed");
-    QCOMPARE(int(code), 0);
+    QCOMPARE(int(ended), 1);
 }
 
 void TestSingleCopy::readOnlyMountWithALockHandsOver() {
