@@ -1208,10 +1208,9 @@ void TestEndToEnd::folderWithoutWriteSaysWhyInTheLog() {
     if (!owner)
         QSKIP("only root can be another user here");
     QTemporaryDir top;
-    QVERIFY(::chmod(QFile::encodeName(top.path()).constData(), 0755) == 0);
     const QByteArray folder = QFile::encodeName(top.filePath(QStringLiteral("game")));
-    QVERIFY(::mkdir(folder.constData(), 0500) == 0 &&
-            ::chown(folder.constData(), owner->uid, owner->gid) == 0);
+    QVERIFY(
+        makeFolderOf(QFile::encodeName(top.path()).constData(), folder.constData(), *owner, 0500));
     QProcess player;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("vuklan.info=true"));

@@ -432,11 +432,9 @@ void TestSingleCopy::folderThatCannotBeListedHoldsTheLock() {
     if (!owner)
         QSKIP("only root can be another user here");
     QTemporaryDir top;
-    QVERIFY(::chmod(QFile::encodeName(top.path()).constData(), 0755) == 0);
     const QByteArray folder = QFile::encodeName(top.filePath(QStringLiteral("game")));
-    QVERIFY(::mkdir(folder.constData(), 0311) == 0 &&
-            ::chown(folder.constData(), owner->uid, owner->gid) == 0);
-    QVERIFY(::chmod(folder.constData(), 0311) == 0);
+    QVERIFY(
+        makeFolderOf(QFile::encodeName(top.path()).constData(), folder.constData(), *owner, 0311));
     int toChild[2];
     int fromChild[2];
     QVERIFY(::pipe2(toChild, O_CLOEXEC) == 0 && ::pipe2(fromChild, O_CLOEXEC) == 0);
