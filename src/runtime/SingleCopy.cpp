@@ -45,6 +45,9 @@ constexpr int kServeMs = 250;
 // How often the lock and the socket are looked at where nothing watches them, and how often a
 // lock that another game took meanwhile is asked for again.
 constexpr int kRecheckMs = 2000;
+// What is removed is looked at once the folder has been quiet that long: a folder being deleted
+// as a whole is gone by then, and nothing is made again in it.
+constexpr int kSettleMs = 500;
 // What a second start sends: this line, then one line for each token it has.
 constexpr char kHello[] = "VUKLAN 1\n";
 constexpr char kTokenKey[] = "XDG_ACTIVATION_TOKEN=";
@@ -445,6 +448,10 @@ void SingleCopy::watchOwnFiles() {
     recheck_ = new QTimer(this);
     recheck_->setInterval(kRecheckMs);
     connect(recheck_, &QTimer::timeout, this, &SingleCopy::checkOwnFiles);
+    settle_ = new QTimer(this);
+    settle_->setSingleShot(true);
+    settle_->setInterval(kSettleMs);
+    connect(settle_, &QTimer::timeout, this, &SingleCopy::checkOwnFiles);
     watch_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     char path[64];
     std::snprintf(path, sizeof path, "/proc/self/fd/%d", folder_);
@@ -478,10 +485,15 @@ void SingleCopy::readWatch() {
         }
     }
     if (ours)
-        checkOwnFiles();
+        settle_->start();
 }
 
 void SingleCopy::checkOwnFiles() {
+    struct stat folder {};
+    if (::fstat(folder_, &folder) == 0 && folder.st_nlink == 0) {
+        recheck_->stop(); // the folder itself was deleted: nothing to put back
+        return;
+    }
     if (!isAt(folder_, kLock, lockFile_.device, lockFile_.number)) {
         // Gone from its name, or another file there: the lock is taken again, at the name.
         const int lock = openLock(folder_);

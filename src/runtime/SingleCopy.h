@@ -109,6 +109,7 @@ private:
     int watch_ = -1; // inotify on the folder
     QSocketNotifier* watchNotifier_ = nullptr;
     QTimer* recheck_ = nullptr; // while the lock cannot be taken back, or nothing watches
+    QTimer* settle_ = nullptr;  // from a change at the names until the folder is quiet
     Outcome outcome_ = Outcome::Own;
     QString why_;
 };

@@ -108,6 +108,7 @@ private Q_SLOTS:
     void socketThatIsNotTheFolderOwnIsNeverAsked_data();
     void socketThatIsNotTheFolderOwnIsNeverAsked();
     void lockAndSocketRemovedUnderAGame();
+    void folderDeletedUnderAGameStaysDeleted();
     void folderThatCannotBeListedHoldsTheLock();
     void readOnlyMountWithALockHandsOver();
     void gameThatDoesNotAnswerIsNoHandover();
@@ -424,6 +425,22 @@ void TestSingleCopy::lockAndSocketRemovedUnderAGame() {
     QCOMPARE(secondStart(folder.path(), "after-both").outcome, SingleCopy::Outcome::HandedOver);
     QTRY_COMPARE(front.count(), 2);
     QCOMPARE(front[1][0].toString(), QStringLiteral("after-both"));
+}
+
+void TestSingleCopy::folderDeletedUnderAGameStaysDeleted() {
+    // The player deletes the whole folder while the game runs, as "rm -r" does, entry by entry
+    // and the folder last: the game makes nothing again in it on the way, so the folder goes.
+    QTemporaryDir top;
+    const QString folder = top.filePath(QStringLiteral("game"));
+    QVERIFY(QDir().mkdir(folder));
+    SingleCopy first(folder);
+    first.startListening();
+    QVERIFY(QFile::remove(folder + QStringLiteral("/.vuklan.lock")));
+    QVERIFY(QFile::remove(folder + QStringLiteral("/.vuklan.socket")));
+    QTest::qWait(50); // the game sees them go
+    QVERIFY2(QDir().rmdir(folder), qPrintable(QDir(folder).entryList(QDir::Hidden).join(' ')));
+    QTest::qWait(2500);
+    QVERIFY(!QFileInfo::exists(folder));
 }
 
 void TestSingleCopy::folderThatCannotBeListedHoldsTheLock() {
