@@ -1160,14 +1160,14 @@ void TestEndToEnd::lockRemovedWhileTheGameRuns() {
     QCOMPARE(second.exitCode(), 0);
     QTest::qWait(300);
     QCOMPARE(xdotool({"search", "--onlyvisible", "--name", "^Вуклан$"}).split('\n').size(), 1);
+    // Held, and naming the game (written just after the lock is taken).
     QVERIFY(waitFor([&] {
         const int fd = ::open(QFile::encodeName(lock).constData(), O_RDONLY | O_CLOEXEC);
         const bool held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
         if (fd >= 0)
             ::close(fd);
-        return held;
+        return held && readFile(lock).split('\n').value(0) == QByteArray::number(game_.processId());
     }));
-    QCOMPARE(readFile(lock).split('\n').value(0), QByteArray::number(game_.processId()));
     QCOMPARE(game_.state(), QProcess::Running);
 }
 

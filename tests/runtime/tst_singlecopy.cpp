@@ -416,8 +416,9 @@ void TestSingleCopy::lockAndSocketRemovedUnderAGame() {
     QCOMPARE(secondStart(folder.path(), "after-lock").outcome, SingleCopy::Outcome::HandedOver);
     QTRY_COMPARE(front.count(), 1);
     QCOMPARE(front[0][0].toString(), QStringLiteral("after-lock"));
-    QTRY_VERIFY(lockIsHeld());
-    QCOMPARE(readFile(lock).split('\n').value(0), QByteArray::number(::getpid()));
+    // Held, and naming the game (written just after the lock is taken).
+    QTRY_VERIFY(lockIsHeld() &&
+                readFile(lock).split('\n').value(0) == QByteArray::number(::getpid()));
 
     // Both gone: both are put back before any start comes.
     QVERIFY(QFile::remove(lock) && QFile::remove(socket));
