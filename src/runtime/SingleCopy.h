@@ -5,7 +5,10 @@
 // The folder itself is the key, never a path to it: a lock on the file ".vuklan.lock" in the
 // folder (held by the system for as long as the game runs, and let go when it ends in any way),
 // and a socket ".vuklan.socket" beside it, only the user's own. Another path to the same folder
-// (a symlink, a bind mount, a name in another encoding) meets the same lock and socket.
+// (a symlink, a bind mount, a name in another encoding) meets the same lock and socket. Where no
+// socket can be made in the folder (a read-only mount), the socket is an abstract one named for
+// the user and the folder's device and inode. The running game watches both names: a lock or a
+// socket removed under it is put back.
 //
 // A second start in the folder connects to the running game, passes on the launcher's
 // activation token and startup id, and ends once the game has answered. When the running game
@@ -21,6 +24,8 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+
+#include <sys/types.h>
 
 class QSocketNotifier;
 class QTimer;
@@ -66,21 +71,45 @@ private:
 
     void claim(const QByteArray& activationToken, const QByteArray& startupId);
     void refuse(const QString& why);
-    bool listenBeside();
-    void acceptAll();
+    // Holds the lock now open: writes who holds it and remembers which file it is.
+    void hold(int lock);
+    bool listen();
+    int listenBeside();
+    void acceptSome();
     // Reads what a connection sent so far; true once it is complete (ended, or too long).
     static bool readRequest(Request& request);
     void finish(Request& request);
     void finishPending(Request* request);
     void dropExpired();
+    void serveFront();
+    void watchOwnFiles();
+    void readWatch();
+    // Puts back the lock and the socket where they are gone from their names.
+    void checkOwnFiles();
 
     QByteArray folderName_; // as the system spells it
-    int folder_ = -1;       // the folder, open
+    int folder_ = -1;       // the folder, open (for its names only, so also without read access)
     int lock_ = -1;         // the lock file, locked
     int listening_ = -1;
+    bool inFolder_ = false; // listening at the socket's name in the folder
+    struct Inode {
+        dev_t device = 0;
+        ino_t number = 0;
+    };
+    Inode lockFile_;   // the lock file held
+    Inode socketFile_; // the socket made in the folder
     QSocketNotifier* notifier_ = nullptr;
     QList<Request*> pending_;  // connections that have not said everything yet
     QTimer* expiry_ = nullptr; // runs while some are pending
+    // Front requests that come while one is served are served as one, the newest.
+    QTimer* serving_ = nullptr;
+    bool frontWaiting_ = false;
+    QString waitingToken_;
+    QString waitingStartupId_;
+    int watch_ = -1; // inotify on the folder
+    QSocketNotifier* watchNotifier_ = nullptr;
+    QTimer* recheck_ = nullptr; // while the lock cannot be taken back, or nothing watches
+    QTimer* settle_ = nullptr;  // from a change at the names until the folder is quiet
     Outcome outcome_ = Outcome::Own;
     QString why_;
 };

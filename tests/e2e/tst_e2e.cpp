@@ -25,11 +25,17 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
+#include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/socket.h>
 #include <sys/syscall.h>
+#include <sys/un.h>
 #include <thread>
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -166,6 +172,10 @@ private Q_SLOTS:
     void failingDiskKeepsTheRecords();
     void stoppedGameIsNoHandover();
     void secondStartBringsBackAMinimisedGame();
+    void lockRemovedWhileTheGameRuns();
+    void readOnlyMountHandsOver();
+    void folderWithoutWriteSaysWhyInTheLog();
+    void floodAtTheDoorLeavesTheGameAnswering();
     void entrySurvivesAKill();
     void sizeHeldWithoutAWindowManager();
     void creditsNeverScroll();
@@ -1269,6 +1279,170 @@ void TestEndToEnd::secondStartBringsBackAMinimisedGame() {
     QCOMPARE(second.exitCode(), 0);
     QVERIFY(waitFor([&] { return bool(findWindow(QStringLiteral("^Вуклан$"))); }));
     QVERIFY(waitFor([&] { return xdotool({"getactivewindow"}) == main_.id; }));
+}
+
+void TestEndToEnd::lockRemovedWhileTheGameRuns() {
+    // The lock file removed by hand while the game runs: a second start still hands over to it,
+    // no second game opens, and the game holds its lock again.
+    const QString lock = dir_->filePath(QStringLiteral(".vuklan.lock"));
+    QVERIFY(QFile::remove(lock));
+    QProcess second;
+    second.setWorkingDirectory(dir_->path());
+    second.setProcessChannelMode(QProcess::ForwardedChannels);
+    second.start(qEnvironmentVariable("VUKLAN_BIN"), {});
+    QVERIFY(second.waitForFinished(5000));
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+    QTest::qWait(300);
+    QCOMPARE(xdotool({"search", "--onlyvisible", "--name", "^Вуклан$"}).split('\n').size(), 1);
+    // Held, and naming the game (written just after the lock is taken).
+    QVERIFY(waitFor([&] {
+        const int fd = ::open(QFile::encodeName(lock).constData(), O_RDONLY | O_CLOEXEC);
+        const bool held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        if (fd >= 0)
+            ::close(fd);
+        return held && readFile(lock).split('\n').value(0) == QByteArray::number(game_.processId());
+    }));
+    QCOMPARE(game_.state(), QProcess::Running);
+}
+
+void TestEndToEnd::readOnlyMountHandsOver() {
+    // The game folder on a read-only mount, with the lock file and the socket that a killed game
+    // left: the game runs there, and a second start hands over to it.
+    if (::geteuid() != 0)
+        QSKIP("no read-only mount can be made here (root only)");
+    game_.kill();
+    game_.waitForFinished();
+    QTemporaryDir top;
+    const QByteArray mounted = QFile::encodeName(top.path());
+    QVERIFY(::mount(QFile::encodeName(dir_->path()).constData(), mounted.constData(), nullptr,
+                    MS_BIND, nullptr) == 0);
+    auto unmount = qScopeGuard([&] {
+        game_.kill();
+        game_.waitForFinished();
+        ::umount2(mounted.constData(), MNT_DETACH);
+    });
+    QVERIFY(::mount(nullptr, mounted.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY,
+                    nullptr) == 0);
+    startGame({}, top.path());
+    QProcess second;
+    second.setWorkingDirectory(top.path());
+    second.setProcessChannelMode(QProcess::ForwardedChannels);
+    second.start(qEnvironmentVariable("VUKLAN_BIN"), {});
+    QVERIFY(second.waitForFinished(5000));
+    QCOMPARE(second.exitCode(), 0);
+    QTest::qWait(300);
+    QCOMPARE(xdotool({"search", "--onlyvisible", "--name", "^Вуклан$"}).split('\n').size(), 1);
+    QCOMPARE(game_.state(), QProcess::Running);
+}
+
+void TestEndToEnd::folderWithoutWriteSaysWhyInTheLog() {
+    // A game folder its owner may read and search but not write: no lock can be made, the game
+    // runs all the same, and its log gives the reason the system gave.
+    const std::optional<OtherUser> owner = throwAwayUser();
+    if (!owner)
+        QSKIP("only root can be another user here");
+    QTemporaryDir top;
+    const QByteArray folder = QFile::encodeName(top.filePath(QStringLiteral("game")));
+    QVERIFY(
+        makeFolderOf(QFile::encodeName(top.path()).constData(), folder.constData(), *owner, 0500));
+    QProcess player;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("vuklan.info=true"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    player.setProcessEnvironment(env);
+    player.setWorkingDirectory(QFile::decodeName(folder));
+    player.setChildProcessModifier([user = *owner] {
+        const gid_t groups[] = {user.gid};
+        if (::setgroups(1, groups) != 0 || ::setgid(user.gid) != 0 || ::setuid(user.uid) != 0)
+            ::_exit(100);
+    });
+    player.start(qEnvironmentVariable("VUKLAN_BIN"), {});
+    QVERIFY(player.waitForStarted());
+    QString log;
+    QVERIFY(waitFor([&] {
+        log += QString::fromUtf8(player.readAllStandardError());
+        return log.contains(QStringLiteral("no lock in the game folder"));
+    }));
+    player.kill();
+    player.waitForFinished();
+    QVERIFY2(log.contains(QStringLiteral("no lock in the game folder: Permission denied")),
+             qPrintable(log));
+}
+
+namespace {
+// The process's resident memory, as the system tells it ("VmRSS:   35528 kB").
+qint64 residentKiB(qint64 pid) {
+    const QRegularExpression line(QStringLiteral("VmRSS:\\s+(\\d+) kB"));
+    const QString status =
+        QString::fromLatin1(readFile(QStringLiteral("/proc/%1/status").arg(pid)));
+    const QRegularExpressionMatch match = line.match(status);
+    return match.hasMatch() ? match.captured(1).toLongLong() : -1;
+}
+} // namespace
+
+void TestEndToEnd::floodAtTheDoorLeavesTheGameAnswering() {
+    // Two clients connecting in a loop as fast as they can, each as a second start does: the
+    // game still opens its help at F1, again and again, and its memory does not stay grown.
+    xdotool({"windowfocus", "--sync", main_.id});
+    xdotool({"key", "F1"}); // the help box's own memory counted before the flood
+    QVERIFY(waitForBox());
+    xdotool({"key", "Return"});
+    QVERIFY(waitFor([&] { return !findWindow(QStringLiteral("^Vuklan$")); }));
+    QTest::qWait(500);
+    const qint64 before = residentKiB(game_.processId());
+    QVERIFY(before > 0);
+
+    sockaddr_un to{};
+    to.sun_family = AF_UNIX;
+    const QByteArray path = QFile::encodeName(dir_->filePath(QStringLiteral(".vuklan.socket")));
+    std::memcpy(to.sun_path, path.constData(), std::size_t(path.size()));
+    std::atomic<bool> stop = false;
+    std::atomic<int> answered = 0;
+    auto flood = [&] {
+        const char request[] = "VUKLAN 1\nXDG_ACTIVATION_TOKEN=flood\n";
+        while (!stop) {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            if (::connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to) == 0 &&
+                ::send(fd, request, sizeof request - 1, MSG_NOSIGNAL) > 0 &&
+                ::shutdown(fd, SHUT_WR) == 0) {
+                char answer[8];
+                if (::recv(fd, answer, sizeof answer, 0) > 0)
+                    ++answered;
+            }
+            ::close(fd);
+        }
+    };
+    std::thread first(flood);
+    std::thread second(flood);
+    const auto stopFlood = [&] {
+        stop = true;
+        for (std::thread* client : {&first, &second})
+            if (client->joinable())
+                client->join();
+    };
+    auto end = qScopeGuard(stopFlood);
+    for (int round = 0; round < 4; ++round) {
+        QTest::qWait(1500);
+        xdotool({"windowfocus", "--sync", main_.id});
+        xdotool({"key", "F1"});
+        QVERIFY2(waitForBox(), qPrintable(QStringLiteral("no help at F1 in round %1").arg(round)));
+        xdotool({"key", "Return"});
+        QVERIFY(waitFor([&] { return !findWindow(QStringLiteral("^Vuklan$")); }));
+    }
+    stopFlood();
+    QVERIFY2(answered > 1000, qPrintable(QString::number(answered)));
+    // A flood leaves nothing behind: what it took is let go, to within what the allocator
+    // keeps (a few MiB), far from the hundreds of MiB a request each would keep. (AddressSanitizer
+    // holds freed memory back on purpose, so there the figure says nothing.)
+#ifndef __SANITIZE_ADDRESS__
+    qint64 after = 0;
+    const bool back = waitFor(
+        [&] { return (after = residentKiB(game_.processId())) < before + 16 * 1024; }, 10000);
+    QVERIFY2(back,
+             qPrintable(QStringLiteral("%1 KiB before, %2 KiB after").arg(before).arg(after)));
+#endif
+    QCOMPARE(game_.state(), QProcess::Running);
 }
 
 namespace {

@@ -36,6 +36,14 @@ inline bool shareFolder(const char* folder, const OtherUser& user) {
     return ::chown(folder, ::geteuid(), user.gid) == 0 && ::chmod(folder, 02775) == 0;
 }
 
+// Makes a folder the user owns, with that mode, in a folder of the player's that others may
+// then pass through (a temporary folder is the player's alone).
+inline bool makeFolderOf(const char* parent, const char* folder, const OtherUser& user,
+                         mode_t mode) {
+    return ::chmod(parent, 0755) == 0 && ::mkdir(folder, 0700) == 0 &&
+           ::chown(folder, user.uid, user.gid) == 0 && ::chmod(folder, mode) == 0;
+}
+
 // Runs the step in a child process as the user, in the shared group; true when it did what it
 // should. The step should make only system calls: the child is a copy of a process with threads.
 inline bool asOtherUser(const OtherUser& user, const std::function<bool()>& step) {
