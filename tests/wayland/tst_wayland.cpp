@@ -9,6 +9,10 @@
 #include "FileHelpers.h"
 #include "GamePixels.h"
 
+#include <QDBusConnection>
+#include <QDBusInterface>
+#include <QDBusObjectPath>
+#include <QDBusReply>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -18,6 +22,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -118,6 +123,79 @@ struct Nobody {
         return !switching || ::chown(QFile::encodeName(path).constData(), uid, gid) == 0;
     }
 };
+
+// The player's pointer and keyboard under mutter, which has no protocol for virtual input
+// devices: a session of its remote desktop service, on the session bus. The pointer is moved by
+// steps from the screen's top-left corner, where it is first pushed.
+class MutterInput {
+public:
+    bool open(const QString& busAddress) {
+        bus_ = std::make_unique<QDBusConnection>(
+            QDBusConnection::connectToBus(busAddress, QStringLiteral("vuklan-mutter-input")));
+        QDBusInterface service(QStringLiteral("org.gnome.Mutter.RemoteDesktop"),
+                               QStringLiteral("/org/gnome/Mutter/RemoteDesktop"),
+                               QStringLiteral("org.gnome.Mutter.RemoteDesktop"), *bus_);
+        const QDBusReply<QDBusObjectPath> session = service.call(QStringLiteral("CreateSession"));
+        if (!session.isValid()) {
+            qWarning() << session.error();
+            return false;
+        }
+        session_ = std::make_unique<QDBusInterface>(
+            QStringLiteral("org.gnome.Mutter.RemoteDesktop"), session.value().path(),
+            QStringLiteral("org.gnome.Mutter.RemoteDesktop.Session"), *bus_);
+        return call("Start") && call("NotifyPointerMotionRelative", -5000.0, -5000.0);
+    }
+    ~MutterInput() {
+        if (session_)
+            call("Stop");
+        bus_.reset();
+        QDBusConnection::disconnectFromBus(QStringLiteral("vuklan-mutter-input"));
+    }
+    MutterInput() = default;
+    MutterInput(const MutterInput&) = delete;
+    MutterInput& operator=(const MutterInput&) = delete;
+
+    void moveTo(QPoint p) {
+        // Entering a window gives the client no motion: the pointer arrives from a pixel away.
+        for (QPoint to : {p + QPoint(1, 1), p}) {
+            call("NotifyPointerMotionRelative", double(to.x() - at_.x()), double(to.y() - at_.y()));
+            at_ = to;
+            QTest::qWait(50);
+        }
+    }
+    QPoint at() const { return at_; }
+    // A quick click, as a tool or a brisk player makes it: the release follows the press
+    // before the game has answered the press.
+    void click() {
+        constexpr int kLeftButton = 0x110; // BTN_LEFT
+        call("NotifyPointerButton", kLeftButton, true);
+        call("NotifyPointerButton", kLeftButton, false);
+        QTest::qWait(50);
+    }
+    // Letters and digits of the US layout, and X keysyms.
+    void type(const QString& text) {
+        for (QChar c : text)
+            key(c.unicode());
+    }
+    void key(uint keysym) {
+        call("NotifyKeyboardKeysym", keysym, true);
+        call("NotifyKeyboardKeysym", keysym, false);
+        QTest::qWait(50);
+    }
+
+private:
+    template <typename... Args> bool call(const char* method, Args... args) {
+        const QDBusMessage reply =
+            session_->call(QLatin1String(method), QVariant::fromValue(args)...);
+        if (reply.type() == QDBusMessage::ErrorMessage)
+            qWarning() << method << reply.errorMessage();
+        return reply.type() != QDBusMessage::ErrorMessage;
+    }
+
+    std::unique_ptr<QDBusConnection> bus_;
+    std::unique_ptr<QDBusInterface> session_;
+    QPoint at_;
+};
 } // namespace
 
 class TestWayland : public QObject {
@@ -134,8 +212,23 @@ private Q_SLOTS:
     void refusedTokenMarksTheWindow();
     void quitByShortcut();
     void wholeUnderMutter();
+    void nameBoxKeepsTheKeyboardUnderMutter();
 
 private:
+    // A session of mutter, GNOME's compositor, with a session bus of its own that this test may
+    // use too, and the remote desktop input on it; the game started in it, in the folder.
+    struct Mutter {
+        QProcess bus, mutter, game;
+        MutterInput input;
+        QString gameLog;
+    };
+    void startMutter(Mutter& session, const QString& gameFolder);
+    void stopMutter(Mutter& session);
+    // The game's surface of the window with that title, from its protocol log.
+    QString mutterSurface(const Mutter& session, const QString& title) const;
+    // The pointer's place in the game's surface it is over (lastPointerSurface_), or none.
+    std::optional<QPoint> mutterPointerOn(const Mutter& session) const;
+    mutable QString lastPointerSurface_;
     QProcessEnvironment baseEnvironment() const;
     // Starts program as nobody, in the sway session unless env says otherwise.
     void start(QProcess& process, const QString& program, const QStringList& args = {},
@@ -598,6 +691,163 @@ void TestWayland::wholeUnderMutter() {
 
     for (QProcess* process : {&game, &mutter, &bus})
         stop(*process);
+}
+
+void TestWayland::startMutter(Mutter& session, const QString& gameFolder) {
+    // Root (this test) and nobody (mutter and the game) share the bus.
+    const QString config = QDir(runtime_).filePath(QStringLiteral("bus.conf"));
+    const QString socket = QDir(runtime_).filePath(QStringLiteral("mutter-bus"));
+    QVERIFY(writeFile(
+        config,
+        "<busconfig><type>session</type><listen>unix:path=" + QFile::encodeName(socket) +
+            "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
+            "<allow user=\"*\"/><allow send_destination=\"*\"/><allow receive_sender=\"*\"/>"
+            "<allow own=\"*\"/></policy></busconfig>\n"));
+    QVERIFY(nobody_.own(config));
+    QFile::remove(socket);
+    session.bus.setStandardErrorFile(folder("mutter-bus.log"));
+    start(session.bus, QStringLiteral("dbus-daemon"),
+          {"--config-file=" + config, "--nofork", "--print-address=1"}, baseEnvironment());
+    QVERIFY(session.bus.waitForReadyRead(5000));
+    const QString address = QString::fromUtf8(session.bus.readLine().trimmed());
+    QProcessEnvironment env = baseEnvironment();
+    env.insert("DBUS_SESSION_BUS_ADDRESS", address);
+    session.mutter.setStandardErrorFile(folder("mutter-input.log"));
+    QFile::remove(QDir(runtime_).filePath("vuklan-mutter-input"));
+    start(session.mutter, QStringLiteral("mutter"),
+          {"--headless", "--wayland", "--no-x11", "--virtual-monitor", "1024x768",
+           "--wayland-display", "vuklan-mutter-input"},
+          env);
+    QVERIFY(waitFor([&] { return QFile::exists(QDir(runtime_).filePath("vuklan-mutter-input")); }));
+    QVERIFY(waitFor([&] { return session.input.open(address); }));
+
+    env.insert("WAYLAND_DISPLAY", "vuklan-mutter-input");
+    env.insert("XDG_SESSION_TYPE", "wayland");
+    env.insert("WAYLAND_DEBUG", "1");
+    session.gameLog = folder("mutter-input-game.log");
+    session.game.setWorkingDirectory(gameFolder);
+    session.game.setStandardErrorFile(session.gameLog);
+    start(session.game, gameBinary_, {}, env);
+    QVERIFY(waitFor([&] { return readFile(session.gameLog).contains("xdg_toplevel@"); }, 10000));
+    QTest::qWait(500);
+    // The keyboard comes into the seat with its first key.
+    constexpr uint kShift = 0xffe1;
+    session.input.key(kShift);
+    QTest::qWait(500);
+}
+
+void TestWayland::stopMutter(Mutter& session) {
+    for (QProcess* process : {&session.game, &session.mutter, &session.bus})
+        stop(*process);
+}
+
+QString TestWayland::mutterSurface(const Mutter& session, const QString& title) const {
+    // The surface whose toplevel was given the title last.
+    static const QRegularExpression created(QStringLiteral(
+        R"re(get_xdg_surface\(new id (xdg_surface@\d+), (wl_surface@\d+)\)|(xdg_surface@\d+)\.get_toplevel\(new id (xdg_toplevel@\d+)\)|(xdg_toplevel@\d+)\.set_title\("([^"]*)"\))re"));
+    QMap<QString, QString> surfaceOfXdg, surfaceOfToplevel;
+    QString found;
+    for (const QRegularExpressionMatch& m :
+         created.globalMatch(QString::fromUtf8(readFile(session.gameLog)))) {
+        if (!m.captured(1).isEmpty())
+            surfaceOfXdg[m.captured(1)] = m.captured(2);
+        else if (!m.captured(3).isEmpty())
+            surfaceOfToplevel[m.captured(4)] = surfaceOfXdg.value(m.captured(3));
+        else if (m.captured(6) == title)
+            found = surfaceOfToplevel.value(m.captured(5));
+    }
+    return found;
+}
+
+std::optional<QPoint> TestWayland::mutterPointerOn(const Mutter& session) const {
+    // The pointer's place in the surface it last entered, as the game was told.
+    static const QRegularExpression event(QStringLiteral(
+        R"(wl_pointer@\d+\.(?:enter\(\d+, (wl_surface@\d+), |motion\(\d+, |(leave)\()(?:([\d.]+), ([\d.]+)\))?)"));
+    std::optional<QPoint> at;
+    QString surface;
+    for (const QRegularExpressionMatch& m :
+         event.globalMatch(QString::fromUtf8(readFile(session.gameLog)))) {
+        if (!m.captured(2).isEmpty()) {
+            at.reset();
+            surface.clear();
+            continue;
+        }
+        if (!m.captured(1).isEmpty())
+            surface = m.captured(1);
+        if (!m.captured(3).isEmpty())
+            at = QPoint(qRound(m.captured(3).toDouble()), qRound(m.captured(4).toDouble()));
+    }
+    if (!at)
+        return std::nullopt;
+    lastPointerSurface_ = surface;
+    return at;
+}
+
+void TestWayland::nameBoxKeepsTheKeyboardUnderMutter() {
+    // Under GNOME's compositor: the name box open, the player clicks the main window, and then
+    // types the name. The box takes the keyboard back with that click behind it, and the name
+    // reaches the records.
+    QVERIFY(QDir().mkpath(folder("mutter")));
+    QVERIFY(QFile::copy(QDir(folder("game")).filePath("fonvuk.jpg"),
+                        QDir(folder("mutter")).filePath("fonvuk.jpg")));
+    QList<QByteArray> lines;
+    for (int row = 0; row < 10; ++row)
+        lines << "Player " + QByteArray::number(row);
+    for (int row = 0; row < 10; ++row)
+        lines << "100";
+    const QString records = QDir(folder("mutter")).filePath(QStringLiteral("result.vuk"));
+    QVERIFY(writeFile(records, crlfLines(lines)));
+    for (const char* name : {"mutter", "mutter/fonvuk.jpg", "mutter/result.vuk"})
+        QVERIFY(nobody_.own(folder(name)));
+
+    Mutter session;
+    auto stopAll = qScopeGuard([&] { stopMutter(session); });
+    startMutter(session, folder("mutter"));
+    if (QTest::currentTestFailed())
+        return;
+    const QString main = mutterSurface(session, QStringLiteral("Вуклан"));
+    QVERIFY(!main.isEmpty());
+    // Where the main window is: its frame's top-left corner from the pointer's place in it.
+    std::optional<QPoint> inMain;
+    int step = 0;
+    QVERIFY(waitFor(
+        [&] {
+            session.input.moveTo(QPoint(100 * (step % 10), 100 * (step / 10 % 8)));
+            ++step;
+            return bool(inMain = mutterPointerOn(session));
+        },
+        30000));
+    QCOMPARE(lastPointerSurface_, main);
+    const QPoint client = session.input.at() - *inMain + QPoint(3, 30); // inside Qt's frame
+
+    session.input.moveTo(client + kGiveUp);
+    session.input.click();
+    QVERIFY(waitFor([&] { return !mutterSurface(session, QStringLiteral("Vuklan")).isEmpty(); }));
+    QTest::qWait(500);
+
+    // The click on the main window, where no other window covers it.
+    session.input.moveTo(client + kMargin);
+    QVERIFY(waitFor([&] {
+        return mutterPointerOn(session) == kMargin + QPoint(3, 30) && lastPointerSurface_ == main;
+    }));
+    const qsizetype logBefore = readFile(session.gameLog).size();
+    session.input.click();
+    QTest::qWait(500);
+    session.input.type(QStringLiteral("gnome"));
+    session.input.key(0xff0d); // Return
+
+    QList<QByteArray> expected = lines;
+    expected.insert(0, "gnome");
+    expected.removeAt(10);
+    QVERIFY2(waitFor([&] { return readFile(records) == crlfLines(expected); }),
+             readFile(records).constData());
+    // The box asked for the keyboard with the serial of the click's press.
+    const QString log = QString::fromUtf8(readFile(session.gameLog).mid(logBefore));
+    static const QRegularExpression press(
+        QStringLiteral(R"(wl_pointer@\d+\.button\((\d+), \d+, 272, 1\))"));
+    const QString serial = press.match(log).captured(1);
+    QVERIFY(!serial.isEmpty());
+    QVERIFY2(log.contains(QStringLiteral(".set_serial(%1, wl_seat@").arg(serial)), qPrintable(log));
 }
 
 QTEST_GUILESS_MAIN(TestWayland)
