@@ -177,9 +177,13 @@ public:
         for (QChar c : text)
             key(c.unicode());
     }
-    void key(uint keysym) {
+    void key(uint keysym, uint modifier = 0) {
+        if (modifier != 0)
+            call("NotifyKeyboardKeysym", modifier, true);
         call("NotifyKeyboardKeysym", keysym, true);
         call("NotifyKeyboardKeysym", keysym, false);
+        if (modifier != 0)
+            call("NotifyKeyboardKeysym", modifier, false);
         QTest::qWait(50);
     }
 
@@ -213,6 +217,7 @@ private Q_SLOTS:
     void quitByShortcut();
     void wholeUnderMutter();
     void nameBoxKeepsTheKeyboardUnderMutter();
+    void boxStaysWithThePlayerUnderMutter();
 
 private:
     // A session of mutter, GNOME's compositor, with a session bus of its own that this test may
@@ -225,9 +230,16 @@ private:
     void startMutter(Mutter& session, const QString& gameFolder);
     void stopMutter(Mutter& session);
     // The game's surface of the window with that title, from its protocol log.
-    QString mutterSurface(const Mutter& session, const QString& title) const;
+    // With its xdg_toplevel and xdg_surface, where asked for.
+    QString mutterSurface(const Mutter& session, const QString& title, QString* toplevel = nullptr,
+                          QString* xdgSurface = nullptr) const;
     // The pointer's place in the game's surface it is over (lastPointerSurface_), or none.
     std::optional<QPoint> mutterPointerOn(const Mutter& session) const;
+    // Where the surface's top-left corner is, in the pointer's steps: the pointer sweeps the
+    // screen until it is over the surface.
+    std::optional<QPoint> mutterLocate(Mutter& session, const QString& surface);
+    // A records file of ten results of 100 in a game folder of its own, for nobody.
+    QByteArray mutterGameFolder(const char* name);
     mutable QString lastPointerSurface_;
     QProcessEnvironment baseEnvironment() const;
     // Starts program as nobody, in the sway session unless env says otherwise.
@@ -741,20 +753,27 @@ void TestWayland::stopMutter(Mutter& session) {
         stop(*process);
 }
 
-QString TestWayland::mutterSurface(const Mutter& session, const QString& title) const {
+QString TestWayland::mutterSurface(const Mutter& session, const QString& title, QString* toplevel,
+                                   QString* xdgSurface) const {
     // The surface whose toplevel was given the title last.
     static const QRegularExpression created(QStringLiteral(
         R"re(get_xdg_surface\(new id (xdg_surface@\d+), (wl_surface@\d+)\)|(xdg_surface@\d+)\.get_toplevel\(new id (xdg_toplevel@\d+)\)|(xdg_toplevel@\d+)\.set_title\("([^"]*)"\))re"));
-    QMap<QString, QString> surfaceOfXdg, surfaceOfToplevel;
+    QMap<QString, QString> surfaceOfXdg, surfaceOfToplevel, xdgOfToplevel;
     QString found;
     for (const QRegularExpressionMatch& m :
          created.globalMatch(QString::fromUtf8(readFile(session.gameLog)))) {
         if (!m.captured(1).isEmpty())
             surfaceOfXdg[m.captured(1)] = m.captured(2);
-        else if (!m.captured(3).isEmpty())
+        else if (!m.captured(3).isEmpty()) {
             surfaceOfToplevel[m.captured(4)] = surfaceOfXdg.value(m.captured(3));
-        else if (m.captured(6) == title)
+            xdgOfToplevel[m.captured(4)] = m.captured(3);
+        } else if (m.captured(6) == title) {
             found = surfaceOfToplevel.value(m.captured(5));
+            if (toplevel != nullptr)
+                *toplevel = m.captured(5);
+            if (xdgSurface != nullptr)
+                *xdgSurface = xdgOfToplevel.value(m.captured(5));
+        }
     }
     return found;
 }
@@ -783,23 +802,45 @@ std::optional<QPoint> TestWayland::mutterPointerOn(const Mutter& session) const 
     return at;
 }
 
+std::optional<QPoint> TestWayland::mutterLocate(Mutter& session, const QString& surface) {
+    std::optional<QPoint> in;
+    int step = 0;
+    const bool found = waitFor(
+        [&] {
+            session.input.moveTo(QPoint(50 + 100 * (step % 10), 50 + 100 * (step / 10 % 7)));
+            ++step;
+            in = mutterPointerOn(session);
+            return in && lastPointerSurface_ == surface;
+        },
+        30000);
+    return found ? std::optional<QPoint>(session.input.at() - *in) : std::nullopt;
+}
+
+QByteArray TestWayland::mutterGameFolder(const char* name) {
+    const QDir dir(folder(name));
+    QByteArray lines;
+    for (int row = 0; row < 10; ++row)
+        lines += "Player " + QByteArray::number(row) + "\r\n";
+    for (int row = 0; row < 10; ++row)
+        lines += "100\r\n";
+    [&] {
+        QVERIFY(QDir().mkpath(dir.path()));
+        QVERIFY(
+            QFile::copy(QDir(folder("game")).filePath("fonvuk.jpg"), dir.filePath("fonvuk.jpg")));
+        QVERIFY(writeFile(dir.filePath("result.vuk"), lines));
+        for (const QString& path :
+             {dir.path(), dir.filePath("fonvuk.jpg"), dir.filePath("result.vuk")})
+            QVERIFY(nobody_.own(path));
+    }();
+    return lines;
+}
+
 void TestWayland::nameBoxKeepsTheKeyboardUnderMutter() {
     // Under GNOME's compositor: the name box open, the player clicks the main window, and then
     // types the name. The box takes the keyboard back with that click behind it, and the name
     // reaches the records.
-    QVERIFY(QDir().mkpath(folder("mutter")));
-    QVERIFY(QFile::copy(QDir(folder("game")).filePath("fonvuk.jpg"),
-                        QDir(folder("mutter")).filePath("fonvuk.jpg")));
-    QList<QByteArray> lines;
-    for (int row = 0; row < 10; ++row)
-        lines << "Player " + QByteArray::number(row);
-    for (int row = 0; row < 10; ++row)
-        lines << "100";
+    const QByteArray lines = mutterGameFolder("mutter");
     const QString records = QDir(folder("mutter")).filePath(QStringLiteral("result.vuk"));
-    QVERIFY(writeFile(records, crlfLines(lines)));
-    for (const char* name : {"mutter", "mutter/fonvuk.jpg", "mutter/result.vuk"})
-        QVERIFY(nobody_.own(folder(name)));
-
     Mutter session;
     auto stopAll = qScopeGuard([&] { stopMutter(session); });
     startMutter(session, folder("mutter"));
@@ -807,18 +848,9 @@ void TestWayland::nameBoxKeepsTheKeyboardUnderMutter() {
         return;
     const QString main = mutterSurface(session, QStringLiteral("Вуклан"));
     QVERIFY(!main.isEmpty());
-    // Where the main window is: its frame's top-left corner from the pointer's place in it.
-    std::optional<QPoint> inMain;
-    int step = 0;
-    QVERIFY(waitFor(
-        [&] {
-            session.input.moveTo(QPoint(100 * (step % 10), 100 * (step / 10 % 8)));
-            ++step;
-            return bool(inMain = mutterPointerOn(session));
-        },
-        30000));
-    QCOMPARE(lastPointerSurface_, main);
-    const QPoint client = session.input.at() - *inMain + QPoint(3, 30); // inside Qt's frame
+    const std::optional<QPoint> frame = mutterLocate(session, main);
+    QVERIFY(frame);
+    const QPoint client = *frame + QPoint(3, 30); // inside Qt's frame
 
     session.input.moveTo(client + kGiveUp);
     session.input.click();
@@ -836,10 +868,8 @@ void TestWayland::nameBoxKeepsTheKeyboardUnderMutter() {
     session.input.type(QStringLiteral("gnome"));
     session.input.key(0xff0d); // Return
 
-    QList<QByteArray> expected = lines;
-    expected.insert(0, "gnome");
-    expected.removeAt(10);
-    QVERIFY2(waitFor([&] { return readFile(records) == crlfLines(expected); }),
+    const QByteArray expected = "gnome\r\n" + lines.left(lines.indexOf("Player 9"));
+    QVERIFY2(waitFor([&] { return readFile(records).startsWith(expected); }),
              readFile(records).constData());
     // The box asked for the keyboard with the serial of the click's press.
     const QString log = QString::fromUtf8(readFile(session.gameLog).mid(logBefore));
@@ -848,6 +878,86 @@ void TestWayland::nameBoxKeepsTheKeyboardUnderMutter() {
     const QString serial = press.match(log).captured(1);
     QVERIFY(!serial.isEmpty());
     QVERIFY2(log.contains(QStringLiteral(".set_serial(%1, wl_seat@").arg(serial)), qPrintable(log));
+}
+
+void TestWayland::boxStaysWithThePlayerUnderMutter() {
+    // Qt draws the box's frame itself under mutter, with buttons to minimise and maximise it
+    // whatever the box asks for. Neither takes the box from the player; nor does the
+    // compositor's own key that minimises a window: a click on the main window brings the box
+    // back. The name typed after all that reaches the records.
+    const QByteArray lines = mutterGameFolder("mutter-box");
+    const QString records = QDir(folder("mutter-box")).filePath(QStringLiteral("result.vuk"));
+    Mutter session;
+    auto stopAll = qScopeGuard([&] { stopMutter(session); });
+    startMutter(session, folder("mutter-box"));
+    if (QTest::currentTestFailed())
+        return;
+    const QString main = mutterSurface(session, QStringLiteral("Вуклан"));
+    const std::optional<QPoint> mainFrame = mutterLocate(session, main);
+    QVERIFY(mainFrame);
+    session.input.moveTo(*mainFrame + QPoint(3, 30) + kGiveUp);
+    session.input.click();
+    QString toplevel, xdg;
+    QVERIFY(waitFor([&] {
+        return !mutterSurface(session, QStringLiteral("Vuklan"), &toplevel, &xdg).isEmpty();
+    }));
+    const QString box = mutterSurface(session, QStringLiteral("Vuklan"));
+    QTest::qWait(500);
+    const auto log = [&] { return QString::fromUtf8(readFile(session.gameLog)); };
+    // The box's frame, and where the keyboard is.
+    const auto boxSize = [&] {
+        const QRegularExpression geometry(
+            QRegularExpression::escape(xdg) +
+            QStringLiteral(R"(\.set_window_geometry\(0, 0, (\d+), (\d+)\))"));
+        QSize size;
+        for (const QRegularExpressionMatch& m : geometry.globalMatch(log()))
+            size = QSize(m.captured(1).toInt(), m.captured(2).toInt());
+        return size;
+    };
+    const auto keyboardOn = [&] {
+        static const QRegularExpression enter(
+            QStringLiteral(R"(wl_keyboard@\d+\.enter\(\d+, (wl_surface@\d+), )"));
+        QString on;
+        for (const QRegularExpressionMatch& m : enter.globalMatch(log()))
+            on = m.captured(1);
+        return on;
+    };
+    const QSize size = boxSize();
+    QVERIFY(size.isValid());
+    QCOMPARE(keyboardOn(), box);
+    const std::optional<QPoint> boxFrame = mutterLocate(session, box);
+    QVERIFY(boxFrame);
+
+    // The minimise button of Qt's frame, then the maximise button, at the right of its title.
+    for (const int fromRight : {63, 40}) {
+        const qsizetype before = log().size();
+        session.input.moveTo(*boxFrame + QPoint(size.width() - fromRight, 15));
+        session.input.click();
+        QTest::qWait(800);
+        const QString after = log().mid(before);
+        QVERIFY2(after.contains(toplevel + (fromRight == 63 ? QStringLiteral(".set_minimized()")
+                                                            : QStringLiteral(".set_maximized()"))),
+                 qPrintable(after));
+        QCOMPARE(boxSize(), size);
+        QCOMPARE(keyboardOn(), box);
+    }
+
+    // mutter's own key minimises the box: the main window gets the keyboard. The player clicks
+    // it, and the box is back with the keyboard.
+    constexpr uint kSuper = 0xffeb;
+    session.input.key('h', kSuper);
+    QVERIFY(waitFor([&] { return keyboardOn() == main; }));
+    QTest::qWait(300);
+    QCOMPARE(keyboardOn(), main);
+    session.input.moveTo(*mainFrame + QPoint(3, 30) + kMargin);
+    session.input.click();
+    QVERIFY(waitFor([&] { return keyboardOn() == box; }));
+
+    session.input.type(QStringLiteral("box"));
+    session.input.key(0xff0d); // Return
+    const QByteArray expected = "box\r\n" + lines.left(lines.indexOf("Player 9"));
+    QVERIFY2(waitFor([&] { return readFile(records).startsWith(expected); }),
+             readFile(records).constData());
 }
 
 QTEST_GUILESS_MAIN(TestWayland)

@@ -52,9 +52,8 @@ QWidget* owner() {
 // with the click behind it; so it does after any press on a blocked window, which also brings a
 // box back from behind other windows or minimised.
 //
-// The box itself is never minimised, maximised or made full screen: on Wayland Qt's own frame
-// has the buttons for it whatever the box's window flags say, and a minimised box could come
-// back only by the watch.
+// The box itself is never maximised or made full screen: on Wayland Qt's own frame has the
+// buttons for it (and to minimise it) whatever the box's window flags say.
 class BlockedPressWatch final : public QObject, public QAbstractNativeEventFilter {
 public:
     BlockedPressWatch() {
@@ -101,13 +100,11 @@ public:
         auto* box = qobject_cast<QWidget*>(watched);
         if (event->type() != QEvent::WindowStateChange || box == nullptr)
             return false;
+        // A minimised box gives the keyboard to a window it blocks, and comes back as from a
+        // press there.
         const Qt::WindowStates state = box->windowState();
         if (state & (Qt::WindowMaximized | Qt::WindowFullScreen))
             box->setWindowState(state & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
-        // The compositor never says whether a window is minimised: Qt tells only of its own
-        // request, and the box asks to be activated again, with the click on its frame behind it.
-        if (wayland_ && (state & Qt::WindowMinimized))
-            keyboardBack();
         return false;
     }
 
