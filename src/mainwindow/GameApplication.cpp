@@ -85,7 +85,7 @@ void GameApplication::bringToFront(const QString& activationToken, const QString
     wait->setSingleShot(true);
     QObject::connect(wait, &QTimer::timeout, front, [front, wait] {
         wait->deleteLater();
-        if (!front->isActiveWindow())
+        if (!activeOnDesktop(front->windowHandle()))
             askForAttention(front->windowHandle());
     });
     wait->start(asked ? kActivationWaitMs : 0);

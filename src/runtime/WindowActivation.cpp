@@ -3,6 +3,7 @@
 
 #include "xdg-activation-v1-client-protocol.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QGuiApplication>
 #include <qpa/qplatformnativeinterface.h>
@@ -13,6 +14,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <wayland-client.h>
 #include <xcb/xcb.h>
 
@@ -227,6 +229,33 @@ xcb_connection_t* x11Connection() {
     return x11 != nullptr ? x11->connection() : nullptr;
 }
 
+xcb_window_t rootWindow(xcb_connection_t* connection) {
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    return screen != nullptr ? screen->root : xcb_window_t(XCB_WINDOW_NONE);
+}
+
+// The window that the window manager has made active (its _NET_ACTIVE_WINDOW), or where there is
+// no such window manager, the one with the keyboard; none where neither can be read.
+std::optional<xcb_window_t> desktopActiveWindow(xcb_connection_t* connection) {
+    const xcb_atom_t active = atom(connection, "_NET_ACTIVE_WINDOW");
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, rootWindow(connection), active, XCB_ATOM_WINDOW, 0, 1),
+        nullptr);
+    std::optional<xcb_window_t> window;
+    if (reply != nullptr && reply->format == 32 && xcb_get_property_value_length(reply) >= 4)
+        window = *static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
+    std::free(reply);
+    if (window)
+        return window;
+    xcb_get_input_focus_reply_t* focus =
+        xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+    if (focus != nullptr)
+        window = focus->focus;
+    std::free(focus);
+    return window;
+}
+
 // Sets or clears the urgency flag of the window's WM_HINTS, keeping the rest as Qt wrote it.
 void setUrgencyHint(xcb_connection_t* connection, xcb_window_t window, bool urgent) {
     constexpr uint32_t kUrgencyHint = 1U << 8;
@@ -245,6 +274,38 @@ void setUrgencyHint(xcb_connection_t* connection, xcb_window_t window, bool urge
                         XCB_ATOM_WM_HINTS, 32, hints.size(), hints.data());
     xcb_flush(connection);
 }
+
+// Clears the window's urgency once the window manager makes it active: it says so by changing
+// _NET_ACTIVE_WINDOW on the root window. (Qt's own idea of the active window is no guide: Qt
+// takes its own request for the front, which the window manager may refuse, as the answer.)
+class UrgencyUntilActive final : public QObject, public QAbstractNativeEventFilter {
+public:
+    UrgencyUntilActive(QWindow* window, xcb_window_t id, xcb_atom_t active)
+        : QObject(window), window_(id), active_(active) {
+        qApp->installNativeEventFilter(this);
+    }
+    ~UrgencyUntilActive() override { qApp->removeNativeEventFilter(this); }
+    UrgencyUntilActive(const UrgencyUntilActive&) = delete;
+    UrgencyUntilActive& operator=(const UrgencyUntilActive&) = delete;
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if (eventType != "xcb_generic_event_t" ||
+            (event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY ||
+            reinterpret_cast<const xcb_property_notify_event_t*>(event)->atom != active_)
+            return false;
+        xcb_connection_t* connection = x11Connection();
+        if (connection != nullptr && desktopActiveWindow(connection) == window_) {
+            setUrgencyHint(connection, window_, false);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    xcb_window_t window_;
+    xcb_atom_t active_;
+};
 
 QByteArray quoted(const QByteArray& value) {
     QByteArray out = "\"";
@@ -301,14 +362,9 @@ void askForAttention(QWindow* window) {
         window->alert(0);
         const auto id = xcb_window_t(window->winId());
         setUrgencyHint(connection, id, true);
-        auto* clear = new QObject(window);
-        QObject::connect(window, &QWindow::activeChanged, clear, [window, clear, id] {
-            if (!window->isActive())
-                return;
-            if (xcb_connection_t* still = x11Connection())
-                setUrgencyHint(still, id, false);
-            clear->deleteLater();
-        });
+        if (window->findChild<UrgencyUntilActive*>(QString(), Qt::FindDirectChildrenOnly) ==
+            nullptr)
+            new UrgencyUntilActive(window, id, atom(connection, "_NET_ACTIVE_WINDOW"));
         return;
     }
     // Qt 6.4's alert does nothing on Wayland.
@@ -320,6 +376,14 @@ void askForAttention(QWindow* window) {
     const QByteArray token = wayland.ownToken();
     if (!token.isEmpty())
         wayland.activate(token);
+}
+
+bool activeOnDesktop(QWindow* window) {
+    if (window == nullptr)
+        return false;
+    if (xcb_connection_t* connection = x11Connection())
+        return desktopActiveWindow(connection) == xcb_window_t(window->winId());
+    return window->isActive();
 }
 
 void watchPointerPresses(std::function<void(QWindow*)> pressed) {

@@ -24,9 +24,14 @@ bool activateWithToken(QWindow* window, const QByteArray& token);
 // X11, or no launch time).
 bool activateWithLaunchTime(QWindow* window, const QByteArray& startupId);
 
+// Whether the desktop has made the window active: on X11 as the window manager says (Qt counts
+// its own request for the front as done), elsewhere as Qt says.
+bool activeOnDesktop(QWindow* window);
+
 // Marks the window as wanting attention (urgent), for when the compositor did not activate it:
 // on Wayland through xdg-activation with a token of the game's own; on X11 with the ICCCM
-// urgency hint and the desktop's "demands attention" state, both gone once the window is active.
+// urgency hint and the desktop's "demands attention" state, both gone once the window manager
+// makes the window active.
 void askForAttention(QWindow* window);
 
 // On Wayland: from now on, calls pressed with the game's window under the pointer at each press

@@ -126,6 +126,48 @@ struct Window {
     QString id;
     QRect geometry;
 };
+
+// The X server's time now, as a launcher reads it for the startup id of a start: the time of a
+// property change on a window of its own.
+uint32_t serverTime() {
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const xcb_window_t window = xcb_generate_id(c);
+    const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(c, 0, window, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      screen->root_visual, XCB_CW_EVENT_MASK, &mask);
+    xcb_change_property(c, XCB_PROP_MODE_APPEND, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0,
+                        nullptr);
+    xcb_flush(c);
+    uint32_t time = 0;
+    while (xcb_generic_event_t* event = xcb_wait_for_event(c)) {
+        const bool property = (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY;
+        if (property)
+            time = reinterpret_cast<xcb_property_notify_event_t*>(event)->time;
+        std::free(event);
+        if (property)
+            break;
+    }
+    xcb_disconnect(c);
+    return time;
+}
+
+// Whether the window asks for the player's attention with the urgency flag of its WM_HINTS,
+// which only the program itself sets.
+bool urgencyHint(const QString& id) {
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    xcb_get_property_reply_t* reply =
+        xcb_get_property_reply(c,
+                               xcb_get_property(c, 0, xcb_window_t(id.toUInt()), XCB_ATOM_WM_HINTS,
+                                                XCB_ATOM_WM_HINTS, 0, 9),
+                               nullptr);
+    const bool urgent = reply != nullptr && reply->format == 32 &&
+                        xcb_get_property_value_length(reply) >= 4 &&
+                        (*static_cast<const uint32_t*>(xcb_get_property_value(reply)) & (1U << 8));
+    std::free(reply);
+    xcb_disconnect(c);
+    return urgent;
+}
 } // namespace
 
 class TestEndToEnd : public QObject {
@@ -160,6 +202,8 @@ private Q_SLOTS:
     void failingDiskKeepsTheRecords();
     void stoppedGameIsNoHandover();
     void secondStartBringsBackAMinimisedGame();
+    void secondStartWithALaunchTime_data();
+    void secondStartWithALaunchTime();
     void entrySurvivesAKill();
     void sizeHeldWithoutAWindowManager();
     void creditsNeverScroll();
@@ -169,9 +213,9 @@ private:
     // Starts the game in the test's folder, or in another. A start whose log is turned on
     // (QT_LOGGING_RULES in its environment) keeps its standard error for the test to read.
     void startGame(const QStringList& environment = {}, const QString& folder = {});
-    // Kills the game and starts it again under a window manager (openbox), which runs until the
-    // test ends.
-    void restartUnderAWindowManager();
+    // Kills the game and starts it again under a window manager (openbox, or GNOME's mutter),
+    // which runs until the test ends.
+    void restartUnderAWindowManager(bool gnome = false);
     std::optional<Window> findWindow(const QString& title) const;
     QImage shot() const { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }
     QColor pixel(QPoint p) const { return shot().pixelColor(main_.geometry.topLeft() + p); }
@@ -311,10 +355,18 @@ void TestEndToEnd::startGame(const QStringList& environment, const QString& fold
     main_ = findWindow(QStringLiteral("^Вуклан$")).value_or(main_);
 }
 
-void TestEndToEnd::restartUnderAWindowManager() {
+void TestEndToEnd::restartUnderAWindowManager(bool gnome) {
     game_.kill();
     game_.waitForFinished();
-    wm_.start(QStringLiteral("openbox"), {});
+    if (gnome) {
+        // GNOME's window manager, without the rest of the desktop (no session bus to talk to).
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + dir_->filePath("no-bus"));
+        wm_.setProcessEnvironment(env);
+        wm_.start(QStringLiteral("mutter"), {"--x11", "--replace"});
+    } else {
+        wm_.start(QStringLiteral("openbox"), {});
+    }
     QVERIFY(wm_.waitForStarted());
     QVERIFY(waitFor([] { return QProcess::execute(QStringLiteral("wmctrl"), {"-m"}) == 0; }));
     startGame();
@@ -1118,6 +1170,78 @@ void TestEndToEnd::secondStartBringsBackAMinimisedGame() {
     QCOMPARE(second.exitCode(), 0);
     QVERIFY(waitFor([&] { return bool(findWindow(QStringLiteral("^Вуклан$"))); }));
     QVERIFY(waitFor([&] { return xdotool({"getactivewindow"}) == main_.id; }));
+}
+
+void TestEndToEnd::secondStartWithALaunchTime_data() {
+    QTest::addColumn<bool>("afterTheLastInput");
+    QTest::newRow("launched after the player's last input") << true;
+    QTest::newRow("launched before it: the window manager refuses") << false;
+}
+
+void TestEndToEnd::secondStartWithALaunchTime() {
+    // Under GNOME's window manager, which keeps the front for the window the player works in
+    // against a request older than the player's last input there. A second start by a
+    // launcher carries the launch time in its startup id: the game asks for the front with it.
+    // Launched after the player's last input, the game comes to the front; launched before, it
+    // is refused and marks itself as wanting attention, until the player comes to it.
+    QFETCH(bool, afterTheLastInput);
+    restartUnderAWindowManager(true);
+    if (QTest::currentTestFailed())
+        return;
+    QTemporaryDir elsewhere;
+    QProcess other;
+    other.setWorkingDirectory(elsewhere.path());
+    other.setProcessChannelMode(QProcess::ForwardedChannels);
+    other.start(qEnvironmentVariable("VUKLAN_BIN"), {});
+    QString otherId;
+    QVERIFY(waitFor([&] {
+        otherId = xdotool({"getactivewindow"});
+        return !otherId.isEmpty() && otherId != main_.id &&
+               xdotool({"getwindowname", otherId}) == QStringLiteral("Вуклан");
+    }));
+    auto stopOther = qScopeGuard([&] {
+        other.kill();
+        other.waitForFinished();
+    });
+    // The player comes back to this game for a moment, then works in the other one: a while
+    // after the start was launched, or a while before.
+    clickAt(kMargin);
+    QVERIFY(waitFor([&] { return xdotool({"getactivewindow"}) == main_.id; }));
+    const uint32_t before = serverTime();
+    QTest::qWait(300);
+    xdotool({"mousemove", "--window", otherId, "5", "5"});
+    QTest::qWait(300);
+    xdotool({"click", "1"});
+    QVERIFY(waitFor([&] { return xdotool({"getactivewindow"}) == otherId; }));
+    QTest::qWait(300);
+    // The player's last input: another click there. (The first one changed the active window,
+    // which every client hears of, with its time.)
+    xdotool({"click", "1"});
+    QTest::qWait(300);
+    const uint32_t launched = afterTheLastInput ? serverTime() : before;
+    QCOMPARE(xdotool({"getactivewindow"}), otherId);
+
+    QProcess second;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DESKTOP_STARTUP_ID", QStringLiteral("launcher-77-sn_TIME%1").arg(launched));
+    second.setProcessEnvironment(env);
+    second.setWorkingDirectory(dir_->path());
+    second.setProcessChannelMode(QProcess::ForwardedChannels);
+    second.start(qEnvironmentVariable("VUKLAN_BIN"), {});
+    QVERIFY(second.waitForFinished(5000));
+    QCOMPARE(second.exitCode(), 0);
+    if (afterTheLastInput) {
+        QVERIFY(waitFor([&] { return xdotool({"getactivewindow"}) == main_.id; }));
+        QTest::qWait(800);
+        QVERIFY(!urgencyHint(main_.id));
+        return;
+    }
+    QVERIFY(waitFor([&] { return urgencyHint(main_.id); }));
+    QCOMPARE(xdotool({"getactivewindow"}), otherId);
+    // The player comes to the game: the mark goes.
+    clickAt(kMargin);
+    QVERIFY(waitFor([&] { return xdotool({"getactivewindow"}) == main_.id; }));
+    QVERIFY(waitFor([&] { return !urgencyHint(main_.id); }));
 }
 
 QTEST_MAIN(TestEndToEnd)
