@@ -214,6 +214,7 @@ private Q_SLOTS:
     void giveUpWithACyrillicName();
     void secondStartComesToFront();
     void refusedTokenMarksTheWindow();
+    void secondStartGoesToTheOpenBox();
     void quitByShortcut();
     void wholeUnderMutter();
     void nameBoxKeepsTheKeyboardUnderMutter();
@@ -230,7 +231,10 @@ private:
     void startMutter(Mutter& session, const QString& gameFolder);
     void stopMutter(Mutter& session);
     // The game's surface of the window with that title, from its protocol log.
-    // With its xdg_toplevel and xdg_surface, where asked for.
+    // The surface of the game's window with that title (the last one so titled), from its
+    // protocol log; with its xdg_toplevel and xdg_surface, where asked for.
+    static QString surfaceTitled(const QString& logFile, const QString& title,
+                                 QString* toplevel = nullptr, QString* xdgSurface = nullptr);
     QString mutterSurface(const Mutter& session, const QString& title, QString* toplevel = nullptr,
                           QString* xdgSurface = nullptr) const;
     // The pointer's place in the game's surface it is over (lastPointerSurface_), or none.
@@ -648,6 +652,54 @@ void TestWayland::refusedTokenMarksTheWindow() {
     stop(other);
 }
 
+void TestWayland::secondStartGoesToTheOpenBox() {
+    // With a box open (the help, F1), the box is what the player needs: a second start's token
+    // goes to it, and where the compositor only marks the window it asks for, the box is marked,
+    // not the main window it blocks.
+    wtype({"-k", "F1"});
+    QVERIFY(
+        waitFor([&] { return bool(findView(QStringLiteral("Vuklan"), game_.processId(), true)); }));
+    const QString box = surfaceTitled(folder("game.log"), QStringLiteral("Vuklan"));
+    QVERIFY(!box.isEmpty());
+    QProcess other;
+    startGame(other, folder("other"), folder("other.log"));
+    auto stopOther = qScopeGuard([&] { stop(other); });
+    QVERIFY(waitFor([&] { return bool(findView(QString(), other.processId(), true)); }));
+
+    seat_.write("token\n");
+    QVERIFY(seat_.waitForReadyRead(5000));
+    const QByteArray token = seat_.readLine().trimmed();
+    QProcess second;
+    startGame(second, folder("game"), folder("second.log"),
+              {QStringLiteral("XDG_ACTIVATION_TOKEN=") + QString::fromLatin1(token)});
+    QVERIFY(second.waitForFinished(5000));
+    QVERIFY(
+        waitFor([&] { return bool(findView(QStringLiteral("Vuklan"), game_.processId(), true)); }));
+    QVERIFY(log().contains(
+        QStringLiteral(".activate(\"%1\", %2)").arg(QString::fromLatin1(token), box)));
+
+    swaymsg({QStringLiteral("[pid=%1]").arg(other.processId()), "focus"});
+    QVERIFY(waitFor([&] { return bool(findView(QString(), other.processId(), true)); }));
+    swaymsg({"focus_on_window_activation", "urgent"});
+    QProcess refused;
+    startGame(refused, folder("game"), folder("second.log"),
+              {QStringLiteral("XDG_ACTIVATION_TOKEN=not-a-token")});
+    QVERIFY(refused.waitForFinished(5000));
+    QVERIFY(waitFor([&] {
+        const std::optional<View> view = findView(QStringLiteral("Vuklan"), game_.processId());
+        return view && view->urgent;
+    }));
+    QVERIFY(!findView(QStringLiteral("Вуклан"), game_.processId())->urgent);
+    swaymsg({"focus_on_window_activation", "focus"});
+
+    // The player comes back and closes the box.
+    swaymsg({"[title=\"^Vuklan$\"]", "focus"});
+    QVERIFY(
+        waitFor([&] { return bool(findView(QStringLiteral("Vuklan"), game_.processId(), true)); }));
+    wtype({"-k", "Return"});
+    QVERIFY(waitFor([&] { return !findView(QStringLiteral("Vuklan"), game_.processId()); }));
+}
+
 void TestWayland::quitByShortcut() {
     wtype({"-M", "ctrl", "q", "-m", "ctrl"});
     QVERIFY(game_.waitForFinished(5000));
@@ -755,13 +807,18 @@ void TestWayland::stopMutter(Mutter& session) {
 
 QString TestWayland::mutterSurface(const Mutter& session, const QString& title, QString* toplevel,
                                    QString* xdgSurface) const {
+    return surfaceTitled(session.gameLog, title, toplevel, xdgSurface);
+}
+
+QString TestWayland::surfaceTitled(const QString& logFile, const QString& title, QString* toplevel,
+                                   QString* xdgSurface) {
     // The surface whose toplevel was given the title last.
     static const QRegularExpression created(QStringLiteral(
         R"re(get_xdg_surface\(new id (xdg_surface@\d+), (wl_surface@\d+)\)|(xdg_surface@\d+)\.get_toplevel\(new id (xdg_toplevel@\d+)\)|(xdg_toplevel@\d+)\.set_title\("([^"]*)"\))re"));
     QMap<QString, QString> surfaceOfXdg, surfaceOfToplevel, xdgOfToplevel;
     QString found;
     for (const QRegularExpressionMatch& m :
-         created.globalMatch(QString::fromUtf8(readFile(session.gameLog)))) {
+         created.globalMatch(QString::fromUtf8(readFile(logFile)))) {
         if (!m.captured(1).isEmpty())
             surfaceOfXdg[m.captured(1)] = m.captured(2);
         else if (!m.captured(3).isEmpty()) {
