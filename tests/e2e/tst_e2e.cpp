@@ -22,7 +22,9 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWidget>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -152,6 +154,22 @@ uint32_t serverTime() {
     return time;
 }
 
+// The window that the window's WM_TRANSIENT_FOR names: its owner, as the window manager reads it.
+QString transientFor(const QString& id) {
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    xcb_get_property_reply_t* reply =
+        xcb_get_property_reply(c,
+                               xcb_get_property(c, 0, xcb_window_t(id.toUInt()),
+                                                XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 0, 1),
+                               nullptr);
+    QString owner;
+    if (reply != nullptr && reply->format == 32 && xcb_get_property_value_length(reply) >= 4)
+        owner = QString::number(*static_cast<const xcb_window_t*>(xcb_get_property_value(reply)));
+    std::free(reply);
+    xcb_disconnect(c);
+    return owner;
+}
+
 // Whether the window asks for the player's attention with the urgency flag of its WM_HINTS,
 // which only the program itself sets.
 bool urgencyHint(const QString& id) {
@@ -204,6 +222,8 @@ private Q_SLOTS:
     void secondStartBringsBackAMinimisedGame();
     void secondStartWithALaunchTime_data();
     void secondStartWithALaunchTime();
+    void boxOfTheRecordsWindowStaysWithIt();
+    void boxBehindAWindowComesBack();
     void entrySurvivesAKill();
     void sizeHeldWithoutAWindowManager();
     void creditsNeverScroll();
@@ -215,7 +235,7 @@ private:
     void startGame(const QStringList& environment = {}, const QString& folder = {});
     // Kills the game and starts it again under a window manager (openbox, or GNOME's mutter),
     // which runs until the test ends.
-    void restartUnderAWindowManager(bool gnome = false);
+    void restartUnderAWindowManager(bool gnome = false, const QStringList& environment = {});
     std::optional<Window> findWindow(const QString& title) const;
     QImage shot() const { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }
     QColor pixel(QPoint p) const { return shot().pixelColor(main_.geometry.topLeft() + p); }
@@ -248,6 +268,13 @@ private:
     void giveUpAs(const QString& name);
     // The text of the message box that the process logs it showed (its log on).
     static QString boxText(QProcess& process);
+    // The environment of a game whose disk fails in the folder, as the failure says.
+    static QStringList failingDisk(const QString& folder, const QStringList& failure) {
+        return failure + QStringList{"LD_PRELOAD=" + qEnvironmentVariable("VUKLAN_FAILING_IO"),
+                                     "VUKLAN_FAIL_DIR=" + folder,
+                                     "ASAN_OPTIONS=" + qEnvironmentVariable("ASAN_OPTIONS") +
+                                         ":verify_asan_link_order=0"};
+    }
     // A records file whose ten scores are all 100: any result enters at the top.
     QByteArray allHundreds() const {
         QList<QByteArray> lines;
@@ -355,7 +382,7 @@ void TestEndToEnd::startGame(const QStringList& environment, const QString& fold
     main_ = findWindow(QStringLiteral("^Вуклан$")).value_or(main_);
 }
 
-void TestEndToEnd::restartUnderAWindowManager(bool gnome) {
+void TestEndToEnd::restartUnderAWindowManager(bool gnome, const QStringList& environment) {
     game_.kill();
     game_.waitForFinished();
     if (gnome) {
@@ -369,7 +396,7 @@ void TestEndToEnd::restartUnderAWindowManager(bool gnome) {
     }
     QVERIFY(wm_.waitForStarted());
     QVERIFY(waitFor([] { return QProcess::execute(QStringLiteral("wmctrl"), {"-m"}) == 0; }));
-    startGame();
+    startGame(environment);
 }
 
 std::optional<Window> TestEndToEnd::findWindow(const QString& title) const {
@@ -1078,11 +1105,7 @@ void TestEndToEnd::failingDiskKeepsTheRecords() {
             QSKIP("no filesystem of its own can be mounted here (root only)");
         mounted = true;
     } else {
-        environment = failure;
-        environment << "LD_PRELOAD=" + qEnvironmentVariable("VUKLAN_FAILING_IO")
-                    << "VUKLAN_FAIL_DIR=" + folder
-                    << "ASAN_OPTIONS=" + qEnvironmentVariable("ASAN_OPTIONS") +
-                           ":verify_asan_link_order=0";
+        environment = failingDisk(folder, failure);
     }
     QVERIFY(QFile::copy(dir_->filePath(QStringLiteral("fonvuk.jpg")),
                         folder + QStringLiteral("/fonvuk.jpg")));
@@ -1242,6 +1265,117 @@ void TestEndToEnd::secondStartWithALaunchTime() {
     clickAt(kMargin);
     QVERIFY(waitFor([&] { return xdotool({"getactivewindow"}) == main_.id; }));
     QVERIFY(waitFor([&] { return !urgencyHint(main_.id); }));
+}
+
+void TestEndToEnd::boxOfTheRecordsWindowStaysWithIt() {
+    // A box that comes while the records window is active belongs to the records window: the
+    // window manager keeps the two together. Here the records window's OK finds the disk failing.
+    restartUnderAWindowManager(false, failingDisk(dir_->path(), {"VUKLAN_FAIL_WRITE=EIO"}));
+    if (QTest::currentTestFailed())
+        return;
+    clickAt(menuCentre(2));
+    const std::optional<Window> records = waitForWindow(QStringLiteral("^Лучшие результаты$"));
+    QVERIFY(records);
+    QVERIFY(waitFor([&] { return xdotool({"getactivewindow"}) == records->id; }));
+    const QPoint ok = records->geometry.topLeft() + kRecordsOk;
+    xdotool({"mousemove", QString::number(ok.x()), QString::number(ok.y()), "click", "1"});
+    std::optional<Window> box;
+    QVERIFY(waitFor([&] { return bool(box = findWindow(QStringLiteral("^Vuklan$"))); }));
+    QCOMPARE(transientFor(box->id), records->id);
+    // A box asks for no button to minimise or maximise it (its Motif hints: functions, then
+    // decorations). openbox draws the one to minimise all the same, by its own rule.
+    QProcess hints;
+    hints.start(QStringLiteral("xprop"), {"-id", box->id, "_MOTIF_WM_HINTS"});
+    QVERIFY(hints.waitForFinished(5000));
+    const QStringList values =
+        QString::fromLatin1(hints.readAllStandardOutput()).section('=', 1).split(',');
+    QCOMPARE(values.size(), 5);
+    constexpr uint kFunctions = 1, kMinimise = 0x8, kMaximise = 0x10, kClose = 0x20;
+    constexpr uint kMinimiseButton = 0x20, kMaximiseButton = 0x40;
+    const uint flags = values[0].trimmed().toUInt(nullptr, 16);
+    const uint functions = values[1].trimmed().toUInt(nullptr, 16);
+    const uint decorations = values[2].trimmed().toUInt(nullptr, 16);
+    QVERIFY(flags & kFunctions);
+    QCOMPARE(functions & (kMinimise | kMaximise | kClose), kClose);
+    QCOMPARE(decorations & (kMinimiseButton | kMaximiseButton), 0U);
+    // Minimised, the records window takes the box with it; back, it brings the box too.
+    xdotool({"windowminimize", "--sync", records->id});
+    QVERIFY(waitFor([&] { return !findWindow(QStringLiteral("^Vuklan$")); }));
+    QVERIFY(findWindow(QStringLiteral("^Вуклан$")));
+    xdotool({"windowactivate", records->id});
+    QVERIFY(waitFor([&] { return bool(findWindow(QStringLiteral("^Vuklan$"))); }));
+    QVERIFY(waitFor([&] { return xdotool({"getactivewindow"}) == box->id; }));
+    xdotool({"key", "Return"});
+    QVERIFY(waitFor([&] { return !findWindow(QStringLiteral("^Лучшие результаты$")); }));
+    QCOMPARE(recordsBytes(), records_);
+}
+
+void TestEndToEnd::boxBehindAWindowComesBack() {
+    // Without a window manager nothing else brings a box forward: the name box, with another
+    // window over it (not minimised), comes back in front with the keyboard at a click on the
+    // main window it blocks, and takes the name.
+    QVERIFY(writeFile(dir_->filePath(QStringLiteral("result.vuk")), allHundreds()));
+    game_.kill();
+    game_.waitForFinished();
+    // Nor what a window manager of an earlier test left on the root window: the game would take
+    // it for one and send it its requests.
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    for (const char* name : {"_NET_SUPPORTED", "_NET_SUPPORTING_WM_CHECK", "_NET_ACTIVE_WINDOW"}) {
+        xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+            c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
+        if (atom != nullptr)
+            xcb_delete_property(c, root, atom->atom);
+        std::free(atom);
+    }
+    xcb_flush(c);
+    startGame();
+    clickAt(kGiveUp);
+    std::optional<Window> box;
+    QVERIFY(waitFor([&] { return bool(box = findWindow(QStringLiteral("^Vuklan$"))); }));
+    QVERIFY(waitFor([&] { return xdotool({"getwindowfocus"}) == box->id; }));
+    QTest::qWait(300);
+    // Another program's window, over the box and with the keyboard.
+    QWidget cover;
+    cover.setGeometry(box->geometry.adjusted(-10, -10, 10, 10));
+    cover.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&cover));
+    const QString coverId = QString::number(cover.winId());
+    QVERIFY(waitFor([&] {
+        std::free(xcb_request_check(c, xcb_set_input_focus_checked(c, XCB_INPUT_FOCUS_PARENT,
+                                                                   xcb_window_t(cover.winId()),
+                                                                   XCB_CURRENT_TIME)));
+        return xdotool({"getwindowfocus"}) == coverId;
+    }));
+    xcb_disconnect(c);
+    const auto stacking = [] {
+        // The root window's children, from the bottom up.
+        xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr);
+        QStringList order;
+        if (tree != nullptr)
+            for (int i = 0; i < xcb_query_tree_children_length(tree); ++i)
+                order << QString::number(xcb_query_tree_children(tree)[i]);
+        std::free(tree);
+        xcb_disconnect(c);
+        return order;
+    };
+    QVERIFY(stacking().indexOf(coverId) > stacking().indexOf(box->id));
+    QTest::qWait(500);
+    QCOMPARE(xdotool({"getwindowfocus"}), coverId);
+    QVERIFY(!cover.geometry().contains(main_.geometry.topLeft() + kMargin));
+    clickAt(kMargin);
+    QVERIFY(waitFor([&] { return stacking().indexOf(box->id) > stacking().indexOf(coverId); }));
+    QVERIFY(waitFor([&] { return xdotool({"getwindowfocus"}) == box->id; }));
+    typeText(QStringLiteral("Ёж"));
+    QCOMPARE(typedText(), QStringLiteral("Ёж"));
+    xdotool({"key", "Return"});
+    QVERIFY(waitFor([&] {
+        const auto names =
+            readRecordsFile(dir_->filePath(QStringLiteral("result.vuk"))).table.names;
+        return std::find(names.begin(), names.end(), QStringLiteral("Ёж")) != names.end();
+    }));
 }
 
 QTEST_MAIN(TestEndToEnd)
