@@ -154,37 +154,33 @@ uint32_t serverTime() {
     return time;
 }
 
-// The window that the window's WM_TRANSIENT_FOR names: its owner, as the window manager reads it.
-QString transientFor(const QString& id) {
+// Up to length 32-bit values of a property of a window, as another client reads them.
+QList<uint32_t> windowProperty(const QString& id, xcb_atom_t property, xcb_atom_t type,
+                               uint32_t length) {
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    xcb_get_property_reply_t* reply =
-        xcb_get_property_reply(c,
-                               xcb_get_property(c, 0, xcb_window_t(id.toUInt()),
-                                                XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 0, 1),
-                               nullptr);
-    QString owner;
-    if (reply != nullptr && reply->format == 32 && xcb_get_property_value_length(reply) >= 4)
-        owner = QString::number(*static_cast<const xcb_window_t*>(xcb_get_property_value(reply)));
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, xcb_window_t(id.toUInt()), property, type, 0, length), nullptr);
+    QList<uint32_t> values;
+    if (reply != nullptr && reply->format == 32) {
+        const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+        values = QList<uint32_t>(data, data + xcb_get_property_value_length(reply) / 4);
+    }
     std::free(reply);
     xcb_disconnect(c);
-    return owner;
+    return values;
+}
+
+// The window that the window's WM_TRANSIENT_FOR names: its owner, as the window manager reads it.
+QString transientFor(const QString& id) {
+    const QList<uint32_t> owner = windowProperty(id, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 1);
+    return owner.isEmpty() ? QString() : QString::number(owner.first());
 }
 
 // Whether the window asks for the player's attention with the urgency flag of its WM_HINTS,
 // which only the program itself sets.
 bool urgencyHint(const QString& id) {
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    xcb_get_property_reply_t* reply =
-        xcb_get_property_reply(c,
-                               xcb_get_property(c, 0, xcb_window_t(id.toUInt()), XCB_ATOM_WM_HINTS,
-                                                XCB_ATOM_WM_HINTS, 0, 9),
-                               nullptr);
-    const bool urgent = reply != nullptr && reply->format == 32 &&
-                        xcb_get_property_value_length(reply) >= 4 &&
-                        (*static_cast<const uint32_t*>(xcb_get_property_value(reply)) & (1U << 8));
-    std::free(reply);
-    xcb_disconnect(c);
-    return urgent;
+    const QList<uint32_t> hints = windowProperty(id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 9);
+    return !hints.isEmpty() && (hints.first() & (1U << 8));
 }
 } // namespace
 

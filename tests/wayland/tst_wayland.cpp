@@ -227,8 +227,13 @@ private:
         QProcess bus, mutter, game;
         MutterInput input;
         QString gameLog;
+        QByteArray records; // as the game found them: ten results of 100
+        QString recordsFile;
+        QString main;      // the main window's surface
+        QPoint mainClient; // where its client area is, in the pointer's steps
     };
-    void startMutter(Mutter& session, const QString& gameFolder);
+    // In a game folder of its own.
+    void startMutter(Mutter& session, const char* gameFolder);
     void stopMutter(Mutter& session);
     // The game's surface of the window with that title, from its protocol log.
     // The surface of the game's window with that title (the last one so titled), from its
@@ -757,7 +762,9 @@ void TestWayland::wholeUnderMutter() {
         stop(*process);
 }
 
-void TestWayland::startMutter(Mutter& session, const QString& gameFolder) {
+void TestWayland::startMutter(Mutter& session, const char* gameFolder) {
+    session.records = mutterGameFolder(gameFolder);
+    session.recordsFile = QDir(folder(gameFolder)).filePath(QStringLiteral("result.vuk"));
     // Root (this test) and nobody (mutter and the game) share the bus.
     const QString config = QDir(runtime_).filePath(QStringLiteral("bus.conf"));
     const QString socket = QDir(runtime_).filePath(QStringLiteral("mutter-bus"));
@@ -789,7 +796,7 @@ void TestWayland::startMutter(Mutter& session, const QString& gameFolder) {
     env.insert("XDG_SESSION_TYPE", "wayland");
     env.insert("WAYLAND_DEBUG", "1");
     session.gameLog = folder("mutter-input-game.log");
-    session.game.setWorkingDirectory(gameFolder);
+    session.game.setWorkingDirectory(folder(gameFolder));
     session.game.setStandardErrorFile(session.gameLog);
     start(session.game, gameBinary_, {}, env);
     QVERIFY(waitFor([&] { return readFile(session.gameLog).contains("xdg_toplevel@"); }, 10000));
@@ -798,6 +805,11 @@ void TestWayland::startMutter(Mutter& session, const QString& gameFolder) {
     constexpr uint kShift = 0xffe1;
     session.input.key(kShift);
     QTest::qWait(500);
+    session.main = mutterSurface(session, QStringLiteral("Вуклан"));
+    QVERIFY(!session.main.isEmpty());
+    const std::optional<QPoint> frame = mutterLocate(session, session.main);
+    QVERIFY(frame);
+    session.mainClient = *frame + QPoint(3, 30); // inside Qt's frame
 }
 
 void TestWayland::stopMutter(Mutter& session) {
@@ -896,18 +908,13 @@ void TestWayland::nameBoxKeepsTheKeyboardUnderMutter() {
     // Under GNOME's compositor: the name box open, the player clicks the main window, and then
     // types the name. The box takes the keyboard back with that click behind it, and the name
     // reaches the records.
-    const QByteArray lines = mutterGameFolder("mutter");
-    const QString records = QDir(folder("mutter")).filePath(QStringLiteral("result.vuk"));
     Mutter session;
     auto stopAll = qScopeGuard([&] { stopMutter(session); });
-    startMutter(session, folder("mutter"));
+    startMutter(session, "mutter");
     if (QTest::currentTestFailed())
         return;
-    const QString main = mutterSurface(session, QStringLiteral("Вуклан"));
-    QVERIFY(!main.isEmpty());
-    const std::optional<QPoint> frame = mutterLocate(session, main);
-    QVERIFY(frame);
-    const QPoint client = *frame + QPoint(3, 30); // inside Qt's frame
+    const QString& main = session.main;
+    const QPoint client = session.mainClient;
 
     session.input.moveTo(client + kGiveUp);
     session.input.click();
@@ -925,9 +932,10 @@ void TestWayland::nameBoxKeepsTheKeyboardUnderMutter() {
     session.input.type(QStringLiteral("gnome"));
     session.input.key(0xff0d); // Return
 
-    const QByteArray expected = "gnome\r\n" + lines.left(lines.indexOf("Player 9"));
-    QVERIFY2(waitFor([&] { return readFile(records).startsWith(expected); }),
-             readFile(records).constData());
+    const QByteArray expected =
+        "gnome\r\n" + session.records.left(session.records.indexOf("Player 9"));
+    QVERIFY2(waitFor([&] { return readFile(session.recordsFile).startsWith(expected); }),
+             readFile(session.recordsFile).constData());
     // The box asked for the keyboard with the serial of the click's press.
     const QString log = QString::fromUtf8(readFile(session.gameLog).mid(logBefore));
     static const QRegularExpression press(
@@ -942,17 +950,13 @@ void TestWayland::boxStaysWithThePlayerUnderMutter() {
     // whatever the box asks for. Neither takes the box from the player; nor does the
     // compositor's own key that minimises a window: a click on the main window brings the box
     // back. The name typed after all that reaches the records.
-    const QByteArray lines = mutterGameFolder("mutter-box");
-    const QString records = QDir(folder("mutter-box")).filePath(QStringLiteral("result.vuk"));
     Mutter session;
     auto stopAll = qScopeGuard([&] { stopMutter(session); });
-    startMutter(session, folder("mutter-box"));
+    startMutter(session, "mutter-box");
     if (QTest::currentTestFailed())
         return;
-    const QString main = mutterSurface(session, QStringLiteral("Вуклан"));
-    const std::optional<QPoint> mainFrame = mutterLocate(session, main);
-    QVERIFY(mainFrame);
-    session.input.moveTo(*mainFrame + QPoint(3, 30) + kGiveUp);
+    const QString& main = session.main;
+    session.input.moveTo(session.mainClient + kGiveUp);
     session.input.click();
     QString toplevel, xdg;
     QVERIFY(waitFor([&] {
@@ -1006,15 +1010,16 @@ void TestWayland::boxStaysWithThePlayerUnderMutter() {
     QVERIFY(waitFor([&] { return keyboardOn() == main; }));
     QTest::qWait(300);
     QCOMPARE(keyboardOn(), main);
-    session.input.moveTo(*mainFrame + QPoint(3, 30) + kMargin);
+    session.input.moveTo(session.mainClient + kMargin);
     session.input.click();
     QVERIFY(waitFor([&] { return keyboardOn() == box; }));
 
     session.input.type(QStringLiteral("box"));
     session.input.key(0xff0d); // Return
-    const QByteArray expected = "box\r\n" + lines.left(lines.indexOf("Player 9"));
-    QVERIFY2(waitFor([&] { return readFile(records).startsWith(expected); }),
-             readFile(records).constData());
+    const QByteArray expected =
+        "box\r\n" + session.records.left(session.records.indexOf("Player 9"));
+    QVERIFY2(waitFor([&] { return readFile(session.recordsFile).startsWith(expected); }),
+             readFile(session.recordsFile).constData());
 }
 
 QTEST_GUILESS_MAIN(TestWayland)
