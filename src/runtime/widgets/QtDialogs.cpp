@@ -100,8 +100,8 @@ public:
         auto* box = qobject_cast<QWidget*>(watched);
         if (event->type() != QEvent::WindowStateChange || box == nullptr)
             return false;
-        // A minimised box gives the keyboard to a window it blocks, and comes back as from a
-        // press there.
+        // Maximised or full screen, the box goes back to its size at once. (Minimised, it gives
+        // the keyboard to a window it blocks, and the focus watch brings it back.)
         const Qt::WindowStates state = box->windowState();
         if (state & (Qt::WindowMaximized | Qt::WindowFullScreen))
             box->setWindowState(state & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
@@ -164,7 +164,7 @@ private:
     QTimer bringBack_;
     QTimer keyboardBack_;
     bool wayland_ = false;
-    bool pressed_ = false; // a press on a blocked window, or on the box's frame, since
+    bool pressed_ = false; // a press on a blocked window since the box last asked
 };
 
 // A box's frame has a title and a close button, and no button to minimise or maximise it.
