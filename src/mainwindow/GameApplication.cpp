@@ -74,14 +74,18 @@ void GameApplication::bringToFront(const QString& activationToken, const QString
         return;
     QWindow* handle = front->windowHandle();
     endStartupNotification(handle, startupId.toUtf8());
-    const bool asked = activateWithToken(handle, activationToken.toUtf8());
-    // Where nothing could be asked, or the compositor refuses (it never says so), the window is
-    // at least marked as wanting attention.
+    // On Wayland with the launcher's token; on X11 with the launch time in its startup id, or
+    // else as Qt asks (above).
+    const bool asked = activateWithToken(handle, activationToken.toUtf8()) ||
+                       activateWithLaunchTime(handle, startupId.toUtf8()) ||
+                       QGuiApplication::platformName().startsWith(QLatin1String("xcb"));
+    // Where nothing could be asked, or the compositor or window manager refuses (neither says
+    // so), the window is at least marked as wanting attention.
     auto* wait = new QTimer(front); // goes with the window
     wait->setSingleShot(true);
     QObject::connect(wait, &QTimer::timeout, front, [front, wait] {
         wait->deleteLater();
-        if (!front->isActiveWindow())
+        if (!activeOnDesktop(front->windowHandle()))
             askForAttention(front->windowHandle());
     });
     wait->start(asked ? kActivationWaitMs : 0);

@@ -24,7 +24,9 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWidget>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
@@ -135,6 +137,60 @@ struct Window {
     QString id;
     QRect geometry;
 };
+
+// The X server's time now, as a launcher reads it for the startup id of a start: the time of a
+// property change on a window of its own.
+uint32_t serverTime() {
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const xcb_window_t window = xcb_generate_id(c);
+    const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(c, 0, window, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      screen->root_visual, XCB_CW_EVENT_MASK, &mask);
+    xcb_change_property(c, XCB_PROP_MODE_APPEND, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0,
+                        nullptr);
+    xcb_flush(c);
+    uint32_t time = 0;
+    while (xcb_generic_event_t* event = xcb_wait_for_event(c)) {
+        const bool property = (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY;
+        if (property)
+            time = reinterpret_cast<xcb_property_notify_event_t*>(event)->time;
+        std::free(event);
+        if (property)
+            break;
+    }
+    xcb_disconnect(c);
+    return time;
+}
+
+// Up to length 32-bit values of a property of a window, as another client reads them.
+QList<uint32_t> windowProperty(const QString& id, xcb_atom_t property, xcb_atom_t type,
+                               uint32_t length) {
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, xcb_window_t(id.toUInt()), property, type, 0, length), nullptr);
+    QList<uint32_t> values;
+    if (reply != nullptr && reply->format == 32) {
+        const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+        values = QList<uint32_t>(data, data + xcb_get_property_value_length(reply) / 4);
+    }
+    std::free(reply);
+    xcb_disconnect(c);
+    return values;
+}
+
+// The window that the window's WM_TRANSIENT_FOR names: its owner, as the window manager reads it.
+QString transientFor(const QString& id) {
+    const QList<uint32_t> owner = windowProperty(id, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 1);
+    return owner.isEmpty() ? QString() : QString::number(owner.first());
+}
+
+// Whether the window asks for the player's attention with the urgency flag of its WM_HINTS,
+// which only the program itself sets.
+bool urgencyHint(const QString& id) {
+    const QList<uint32_t> hints = windowProperty(id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 9);
+    return !hints.isEmpty() && (hints.first() & (1U << 8));
+}
 } // namespace
 
 class TestEndToEnd : public QObject {
@@ -169,6 +225,10 @@ private Q_SLOTS:
     void endedWhileTheNameIsAsked_data();
     void endedWhileTheNameIsAsked();
     void failingDiskKeepsTheRecords_data();
+    void secondStartWithALaunchTime_data();
+    void secondStartWithALaunchTime();
+    void boxOfTheRecordsWindowStaysWithIt();
+    void boxBehindAWindowComesBack();
     void failingDiskKeepsTheRecords();
     void stoppedGameIsNoHandover();
     void secondStartBringsBackAMinimisedGame();
@@ -189,9 +249,9 @@ private:
     // Starts the game in the test's folder, or in another. A start whose log is turned on
     // (QT_LOGGING_RULES in its environment) keeps its standard error for the test to read.
     void startGame(const QStringList& environment = {}, const QString& folder = {});
-    // Kills the game and starts it again under a window manager (openbox), which runs until the
-    // test ends.
-    void restartUnderAWindowManager();
+    // Kills the game and starts it again under a window manager (openbox, or GNOME's mutter),
+    // which runs until the test ends.
+    void restartUnderAWindowManager(bool gnome = false, const QStringList& environment = {});
     std::optional<Window> findWindow(const QString& title) const;
     QImage shot() const { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }
     QColor pixel(QPoint p) const { return shot().pixelColor(main_.geometry.topLeft() + p); }
@@ -226,6 +286,13 @@ private:
     void closeRecordsWindow();
     // The text of the message box that the process logs it showed (its log on).
     static QString boxText(QProcess& process);
+    // The environment of a game whose disk fails in the folder, as the failure says.
+    static QStringList failingDisk(const QString& folder, const QStringList& failure) {
+        return failure + QStringList{"LD_PRELOAD=" + qEnvironmentVariable("VUKLAN_FAILING_IO"),
+                                     "VUKLAN_FAIL_DIR=" + folder,
+                                     "ASAN_OPTIONS=" + qEnvironmentVariable("ASAN_OPTIONS") +
+                                         ":verify_asan_link_order=0"};
+    }
     // A records file whose ten scores are all 100: any result enters at the top.
     QByteArray allHundreds() const {
         QList<QByteArray> lines;
@@ -333,13 +400,21 @@ void TestEndToEnd::startGame(const QStringList& environment, const QString& fold
     main_ = findWindow(QStringLiteral("^Вуклан$")).value_or(main_);
 }
 
-void TestEndToEnd::restartUnderAWindowManager() {
+void TestEndToEnd::restartUnderAWindowManager(bool gnome, const QStringList& environment) {
     game_.kill();
     game_.waitForFinished();
-    wm_.start(QStringLiteral("openbox"), {});
+    if (gnome) {
+        // GNOME's window manager, without the rest of the desktop (no session bus to talk to).
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + dir_->filePath("no-bus"));
+        wm_.setProcessEnvironment(env);
+        wm_.start(QStringLiteral("mutter"), {"--x11", "--replace"});
+    } else {
+        wm_.start(QStringLiteral("openbox"), {});
+    }
     QVERIFY(wm_.waitForStarted());
     QVERIFY(waitFor([] { return QProcess::execute(QStringLiteral("wmctrl"), {"-m"}) == 0; }));
-    startGame();
+    startGame(environment);
 }
 
 std::optional<Window> TestEndToEnd::findWindow(const QString& title) const {
@@ -1187,11 +1262,7 @@ void TestEndToEnd::failingDiskKeepsTheRecords() {
             QSKIP("no filesystem of its own can be mounted here (root only)");
         mounted = true;
     } else {
-        environment = failure;
-        environment << "LD_PRELOAD=" + qEnvironmentVariable("VUKLAN_FAILING_IO")
-                    << "VUKLAN_FAIL_DIR=" + folder
-                    << "ASAN_OPTIONS=" + qEnvironmentVariable("ASAN_OPTIONS") +
-                           ":verify_asan_link_order=0";
+        environment = failingDisk(folder, failure);
     }
     QVERIFY(QFile::copy(dir_->filePath(QStringLiteral("fonvuk.jpg")),
                         folder + QStringLiteral("/fonvuk.jpg")));
@@ -1598,6 +1669,189 @@ void TestEndToEnd::endedWhileAFailedWriteIsShown() {
     QCOMPARE(log.count(QStringLiteral("input box: Ваше имя")), 0); // the first was read before
     QCOMPARE(log.count(QStringLiteral("message box:")), 0);
     QCOMPARE(readFile(folder + QStringLiteral("/result.vuk")), stored);
+}
+
+void TestEndToEnd::secondStartWithALaunchTime_data() {
+    QTest::addColumn<bool>("afterTheLastInput");
+    QTest::newRow("launched after the player's last input") << true;
+    QTest::newRow("launched before it: the window manager refuses") << false;
+}
+
+void TestEndToEnd::secondStartWithALaunchTime() {
+    // Under GNOME's window manager, which keeps the front for the window the player works in
+    // against a request older than the player's last input there. A second start by a
+    // launcher carries the launch time in its startup id: the game asks for the front with it.
+    // Launched after the player's last input, the game comes to the front; launched before, it
+    // is refused and marks itself as wanting attention, until the player comes to it.
+    QFETCH(bool, afterTheLastInput);
+    restartUnderAWindowManager(true);
+    if (QTest::currentTestFailed())
+        return;
+    QTemporaryDir elsewhere;
+    QProcess other;
+    other.setWorkingDirectory(elsewhere.path());
+    other.setProcessChannelMode(QProcess::ForwardedChannels);
+    other.start(qEnvironmentVariable("VUKLAN_BIN"), {});
+    QString otherId;
+    QVERIFY(waitFor([&] {
+        otherId = xdotool({"getactivewindow"});
+        return !otherId.isEmpty() && otherId != main_.id &&
+               xdotool({"getwindowname", otherId}) == QStringLiteral("Вуклан");
+    }));
+    auto stopOther = qScopeGuard([&] {
+        other.kill();
+        other.waitForFinished();
+    });
+    // The player comes back to this game for a moment, then works in the other one: a while
+    // after the start was launched, or a while before.
+    clickAt(kMargin);
+    QVERIFY(waitFor([&] { return xdotool({"getactivewindow"}) == main_.id; }));
+    const uint32_t before = serverTime();
+    QTest::qWait(300);
+    xdotool({"mousemove", "--window", otherId, "5", "5"});
+    QTest::qWait(300);
+    xdotool({"click", "1"});
+    QVERIFY(waitFor([&] { return xdotool({"getactivewindow"}) == otherId; }));
+    QTest::qWait(300);
+    // The player's last input: another click there. (The first one changed the active window,
+    // which every client hears of, with its time.)
+    xdotool({"click", "1"});
+    QTest::qWait(300);
+    const uint32_t launched = afterTheLastInput ? serverTime() : before;
+    QCOMPARE(xdotool({"getactivewindow"}), otherId);
+
+    QProcess second;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DESKTOP_STARTUP_ID", QStringLiteral("launcher-77-sn_TIME%1").arg(launched));
+    second.setProcessEnvironment(env);
+    second.setWorkingDirectory(dir_->path());
+    second.setProcessChannelMode(QProcess::ForwardedChannels);
+    second.start(qEnvironmentVariable("VUKLAN_BIN"), {});
+    QVERIFY(second.waitForFinished(5000));
+    QCOMPARE(second.exitCode(), 0);
+    if (afterTheLastInput) {
+        QVERIFY(waitFor([&] { return xdotool({"getactivewindow"}) == main_.id; }));
+        QTest::qWait(800);
+        QVERIFY(!urgencyHint(main_.id));
+        return;
+    }
+    QVERIFY(waitFor([&] { return urgencyHint(main_.id); }));
+    QCOMPARE(xdotool({"getactivewindow"}), otherId);
+    // The player comes to the game: the mark goes.
+    clickAt(kMargin);
+    QVERIFY(waitFor([&] { return xdotool({"getactivewindow"}) == main_.id; }));
+    QVERIFY(waitFor([&] { return !urgencyHint(main_.id); }));
+}
+
+void TestEndToEnd::boxOfTheRecordsWindowStaysWithIt() {
+    // A box that comes while the records window is active belongs to the records window: the
+    // window manager keeps the two together. Here the records window's OK finds the disk failing.
+    restartUnderAWindowManager(false, failingDisk(dir_->path(), {"VUKLAN_FAIL_WRITE=EIO"}));
+    if (QTest::currentTestFailed())
+        return;
+    clickAt(menuCentre(2));
+    const std::optional<Window> records = waitForWindow(QStringLiteral("^Лучшие результаты$"));
+    QVERIFY(records);
+    QVERIFY(waitFor([&] { return xdotool({"getactivewindow"}) == records->id; }));
+    const QPoint ok = records->geometry.topLeft() + kRecordsOk;
+    xdotool({"mousemove", QString::number(ok.x()), QString::number(ok.y()), "click", "1"});
+    std::optional<Window> box;
+    QVERIFY(waitFor([&] { return bool(box = findWindow(QStringLiteral("^Vuklan$"))); }));
+    QCOMPARE(transientFor(box->id), records->id);
+    // A box asks for no button to minimise or maximise it (its Motif hints: functions, then
+    // decorations). openbox draws the one to minimise all the same, by its own rule.
+    QProcess hints;
+    hints.start(QStringLiteral("xprop"), {"-id", box->id, "_MOTIF_WM_HINTS"});
+    QVERIFY(hints.waitForFinished(5000));
+    const QStringList values =
+        QString::fromLatin1(hints.readAllStandardOutput()).section('=', 1).split(',');
+    QCOMPARE(values.size(), 5);
+    constexpr uint kFunctions = 1, kMinimise = 0x8, kMaximise = 0x10, kClose = 0x20;
+    constexpr uint kMinimiseButton = 0x20, kMaximiseButton = 0x40;
+    const uint flags = values[0].trimmed().toUInt(nullptr, 16);
+    const uint functions = values[1].trimmed().toUInt(nullptr, 16);
+    const uint decorations = values[2].trimmed().toUInt(nullptr, 16);
+    QVERIFY(flags & kFunctions);
+    QCOMPARE(functions & (kMinimise | kMaximise | kClose), kClose);
+    QCOMPARE(decorations & (kMinimiseButton | kMaximiseButton), 0U);
+    // Minimised, the records window takes the box with it; back, it brings the box too.
+    xdotool({"windowminimize", "--sync", records->id});
+    QVERIFY(waitFor([&] { return !findWindow(QStringLiteral("^Vuklan$")); }));
+    QVERIFY(findWindow(QStringLiteral("^Вуклан$")));
+    xdotool({"windowactivate", records->id});
+    QVERIFY(waitFor([&] { return bool(findWindow(QStringLiteral("^Vuklan$"))); }));
+    QVERIFY(waitFor([&] { return xdotool({"getactivewindow"}) == box->id; }));
+    xdotool({"key", "Return"});
+    QVERIFY(waitFor([&] { return !findWindow(QStringLiteral("^Лучшие результаты$")); }));
+    QCOMPARE(recordsBytes(), records_);
+}
+
+void TestEndToEnd::boxBehindAWindowComesBack() {
+    // Without a window manager nothing else brings a box forward: the name box, with another
+    // window over it (not minimised), comes back in front with the keyboard at a click on the
+    // main window it blocks, and takes the name.
+    QVERIFY(writeFile(dir_->filePath(QStringLiteral("result.vuk")), allHundreds()));
+    game_.kill();
+    game_.waitForFinished();
+    // Nor what a window manager of an earlier test left on the root window: the game would take
+    // it for one and send it its requests.
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    for (const char* name : {"_NET_SUPPORTED", "_NET_SUPPORTING_WM_CHECK", "_NET_ACTIVE_WINDOW"}) {
+        xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+            c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
+        if (atom != nullptr)
+            xcb_delete_property(c, root, atom->atom);
+        std::free(atom);
+    }
+    xcb_flush(c);
+    startGame();
+    clickAt(kGiveUp);
+    std::optional<Window> box;
+    QVERIFY(waitFor([&] { return bool(box = findWindow(QStringLiteral("^Vuklan$"))); }));
+    QVERIFY(waitFor([&] { return xdotool({"getwindowfocus"}) == box->id; }));
+    QTest::qWait(300);
+    // Another program's window, over the box and with the keyboard.
+    QWidget cover;
+    cover.setGeometry(box->geometry.adjusted(-10, -10, 10, 10));
+    cover.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&cover));
+    const QString coverId = QString::number(cover.winId());
+    QVERIFY(waitFor([&] {
+        std::free(xcb_request_check(c, xcb_set_input_focus_checked(c, XCB_INPUT_FOCUS_PARENT,
+                                                                   xcb_window_t(cover.winId()),
+                                                                   XCB_CURRENT_TIME)));
+        return xdotool({"getwindowfocus"}) == coverId;
+    }));
+    xcb_disconnect(c);
+    const auto stacking = [] {
+        // The root window's children, from the bottom up.
+        xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr);
+        QStringList order;
+        if (tree != nullptr)
+            for (int i = 0; i < xcb_query_tree_children_length(tree); ++i)
+                order << QString::number(xcb_query_tree_children(tree)[i]);
+        std::free(tree);
+        xcb_disconnect(c);
+        return order;
+    };
+    QVERIFY(stacking().indexOf(coverId) > stacking().indexOf(box->id));
+    QTest::qWait(500);
+    QCOMPARE(xdotool({"getwindowfocus"}), coverId);
+    QVERIFY(!cover.geometry().contains(main_.geometry.topLeft() + kMargin));
+    clickAt(kMargin);
+    QVERIFY(waitFor([&] { return stacking().indexOf(box->id) > stacking().indexOf(coverId); }));
+    QVERIFY(waitFor([&] { return xdotool({"getwindowfocus"}) == box->id; }));
+    typeText(QStringLiteral("Ёж"));
+    QCOMPARE(typedText(), QStringLiteral("Ёж"));
+    xdotool({"key", "Return"});
+    QVERIFY(waitFor([&] {
+        const auto names =
+            readRecordsFile(dir_->filePath(QStringLiteral("result.vuk"))).table.names;
+        return std::find(names.begin(), names.end(), QStringLiteral("Ёж")) != names.end();
+    }));
 }
 
 QTEST_MAIN(TestEndToEnd)

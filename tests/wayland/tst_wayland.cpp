@@ -9,6 +9,10 @@
 #include "FileHelpers.h"
 #include "GamePixels.h"
 
+#include <QDBusConnection>
+#include <QDBusInterface>
+#include <QDBusObjectPath>
+#include <QDBusReply>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -18,6 +22,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -118,6 +123,83 @@ struct Nobody {
         return !switching || ::chown(QFile::encodeName(path).constData(), uid, gid) == 0;
     }
 };
+
+// The player's pointer and keyboard under mutter, which has no protocol for virtual input
+// devices: a session of its remote desktop service, on the session bus. The pointer is moved by
+// steps from the screen's top-left corner, where it is first pushed.
+class MutterInput {
+public:
+    bool open(const QString& busAddress) {
+        bus_ = std::make_unique<QDBusConnection>(
+            QDBusConnection::connectToBus(busAddress, QStringLiteral("vuklan-mutter-input")));
+        QDBusInterface service(QStringLiteral("org.gnome.Mutter.RemoteDesktop"),
+                               QStringLiteral("/org/gnome/Mutter/RemoteDesktop"),
+                               QStringLiteral("org.gnome.Mutter.RemoteDesktop"), *bus_);
+        const QDBusReply<QDBusObjectPath> session = service.call(QStringLiteral("CreateSession"));
+        if (!session.isValid()) {
+            qWarning() << session.error();
+            return false;
+        }
+        session_ = std::make_unique<QDBusInterface>(
+            QStringLiteral("org.gnome.Mutter.RemoteDesktop"), session.value().path(),
+            QStringLiteral("org.gnome.Mutter.RemoteDesktop.Session"), *bus_);
+        return call("Start") && call("NotifyPointerMotionRelative", -5000.0, -5000.0);
+    }
+    ~MutterInput() {
+        if (session_)
+            call("Stop");
+        bus_.reset();
+        QDBusConnection::disconnectFromBus(QStringLiteral("vuklan-mutter-input"));
+    }
+    MutterInput() = default;
+    MutterInput(const MutterInput&) = delete;
+    MutterInput& operator=(const MutterInput&) = delete;
+
+    void moveTo(QPoint p) {
+        // Entering a window gives the client no motion: the pointer arrives from a pixel away.
+        for (QPoint to : {p + QPoint(1, 1), p}) {
+            call("NotifyPointerMotionRelative", double(to.x() - at_.x()), double(to.y() - at_.y()));
+            at_ = to;
+            QTest::qWait(50);
+        }
+    }
+    QPoint at() const { return at_; }
+    // A quick click, as a tool or a brisk player makes it: the release follows the press
+    // before the game has answered the press.
+    void click() {
+        constexpr int kLeftButton = 0x110; // BTN_LEFT
+        call("NotifyPointerButton", kLeftButton, true);
+        call("NotifyPointerButton", kLeftButton, false);
+        QTest::qWait(50);
+    }
+    // Letters and digits of the US layout, and X keysyms.
+    void type(const QString& text) {
+        for (QChar c : text)
+            key(c.unicode());
+    }
+    void key(uint keysym, uint modifier = 0) {
+        if (modifier != 0)
+            call("NotifyKeyboardKeysym", modifier, true);
+        call("NotifyKeyboardKeysym", keysym, true);
+        call("NotifyKeyboardKeysym", keysym, false);
+        if (modifier != 0)
+            call("NotifyKeyboardKeysym", modifier, false);
+        QTest::qWait(50);
+    }
+
+private:
+    template <typename... Args> bool call(const char* method, Args... args) {
+        const QDBusMessage reply =
+            session_->call(QLatin1String(method), QVariant::fromValue(args)...);
+        if (reply.type() == QDBusMessage::ErrorMessage)
+            qWarning() << method << reply.errorMessage();
+        return reply.type() != QDBusMessage::ErrorMessage;
+    }
+
+    std::unique_ptr<QDBusConnection> bus_;
+    std::unique_ptr<QDBusInterface> session_;
+    QPoint at_;
+};
 } // namespace
 
 class TestWayland : public QObject {
@@ -132,10 +214,42 @@ private Q_SLOTS:
     void giveUpWithACyrillicName();
     void secondStartComesToFront();
     void refusedTokenMarksTheWindow();
+    void secondStartGoesToTheOpenBox();
     void quitByShortcut();
     void wholeUnderMutter();
+    void nameBoxKeepsTheKeyboardUnderMutter();
+    void boxStaysWithThePlayerUnderMutter();
 
 private:
+    // A session of mutter, GNOME's compositor, with a session bus of its own that this test may
+    // use too, and the remote desktop input on it; the game started in it, in the folder.
+    struct Mutter {
+        QProcess bus, mutter, game;
+        MutterInput input;
+        QString gameLog;
+        QByteArray records; // as the game found them: ten results of 100
+        QString recordsFile;
+        QString main;      // the main window's surface
+        QPoint mainClient; // where its client area is, in the pointer's steps
+    };
+    // In a game folder of its own.
+    void startMutter(Mutter& session, const char* gameFolder);
+    void stopMutter(Mutter& session);
+    // The game's surface of the window with that title, from its protocol log.
+    // The surface of the game's window with that title (the last one so titled), from its
+    // protocol log; with its xdg_toplevel and xdg_surface, where asked for.
+    static QString surfaceTitled(const QString& logFile, const QString& title,
+                                 QString* toplevel = nullptr, QString* xdgSurface = nullptr);
+    QString mutterSurface(const Mutter& session, const QString& title, QString* toplevel = nullptr,
+                          QString* xdgSurface = nullptr) const;
+    // The pointer's place in the game's surface it is over (lastPointerSurface_), or none.
+    std::optional<QPoint> mutterPointerOn(const Mutter& session) const;
+    // Where the surface's top-left corner is, in the pointer's steps: the pointer sweeps the
+    // screen until it is over the surface.
+    std::optional<QPoint> mutterLocate(Mutter& session, const QString& surface);
+    // A records file of ten results of 100 in a game folder of its own, for nobody.
+    QByteArray mutterGameFolder(const char* name);
+    mutable QString lastPointerSurface_;
     QProcessEnvironment baseEnvironment() const;
     // Starts program as nobody, in the sway session unless env says otherwise.
     void start(QProcess& process, const QString& program, const QStringList& args = {},
@@ -544,6 +658,54 @@ void TestWayland::refusedTokenMarksTheWindow() {
     stop(other);
 }
 
+void TestWayland::secondStartGoesToTheOpenBox() {
+    // With a box open (the help, F1), the box is what the player needs: a second start's token
+    // goes to it, and where the compositor only marks the window it asks for, the box is marked,
+    // not the main window it blocks.
+    wtype({"-k", "F1"});
+    QVERIFY(
+        waitFor([&] { return bool(findView(QStringLiteral("Vuklan"), game_.processId(), true)); }));
+    const QString box = surfaceTitled(folder("game.log"), QStringLiteral("Vuklan"));
+    QVERIFY(!box.isEmpty());
+    QProcess other;
+    startGame(other, folder("other"), folder("other.log"));
+    auto stopOther = qScopeGuard([&] { stop(other); });
+    QVERIFY(waitFor([&] { return bool(findView(QString(), other.processId(), true)); }));
+
+    seat_.write("token\n");
+    QVERIFY(seat_.waitForReadyRead(5000));
+    const QByteArray token = seat_.readLine().trimmed();
+    QProcess second;
+    startGame(second, folder("game"), folder("second.log"),
+              {QStringLiteral("XDG_ACTIVATION_TOKEN=") + QString::fromLatin1(token)});
+    QVERIFY(second.waitForFinished(5000));
+    QVERIFY(
+        waitFor([&] { return bool(findView(QStringLiteral("Vuklan"), game_.processId(), true)); }));
+    QVERIFY(log().contains(
+        QStringLiteral(".activate(\"%1\", %2)").arg(QString::fromLatin1(token), box)));
+
+    swaymsg({QStringLiteral("[pid=%1]").arg(other.processId()), "focus"});
+    QVERIFY(waitFor([&] { return bool(findView(QString(), other.processId(), true)); }));
+    swaymsg({"focus_on_window_activation", "urgent"});
+    QProcess refused;
+    startGame(refused, folder("game"), folder("second.log"),
+              {QStringLiteral("XDG_ACTIVATION_TOKEN=not-a-token")});
+    QVERIFY(refused.waitForFinished(5000));
+    QVERIFY(waitFor([&] {
+        const std::optional<View> view = findView(QStringLiteral("Vuklan"), game_.processId());
+        return view && view->urgent;
+    }));
+    QVERIFY(!findView(QStringLiteral("Вуклан"), game_.processId())->urgent);
+    swaymsg({"focus_on_window_activation", "focus"});
+
+    // The player comes back and closes the box.
+    swaymsg({"[title=\"^Vuklan$\"]", "focus"});
+    QVERIFY(
+        waitFor([&] { return bool(findView(QStringLiteral("Vuklan"), game_.processId(), true)); }));
+    wtype({"-k", "Return"});
+    QVERIFY(waitFor([&] { return !findView(QStringLiteral("Vuklan"), game_.processId()); }));
+}
+
 void TestWayland::quitByShortcut() {
     wtype({"-M", "ctrl", "q", "-m", "ctrl"});
     QVERIFY(game_.waitForFinished(5000));
@@ -599,6 +761,266 @@ void TestWayland::wholeUnderMutter() {
 
     for (QProcess* process : {&game, &mutter, &bus})
         stop(*process);
+}
+
+void TestWayland::startMutter(Mutter& session, const char* gameFolder) {
+    session.records = mutterGameFolder(gameFolder);
+    session.recordsFile = QDir(folder(gameFolder)).filePath(QStringLiteral("result.vuk"));
+    // Root (this test) and nobody (mutter and the game) share the bus.
+    const QString config = QDir(runtime_).filePath(QStringLiteral("bus.conf"));
+    const QString socket = QDir(runtime_).filePath(QStringLiteral("mutter-bus"));
+    QVERIFY(writeFile(
+        config,
+        "<busconfig><type>session</type><listen>unix:path=" + QFile::encodeName(socket) +
+            "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
+            "<allow user=\"*\"/><allow send_destination=\"*\"/><allow receive_sender=\"*\"/>"
+            "<allow own=\"*\"/></policy></busconfig>\n"));
+    QVERIFY(nobody_.own(config));
+    QFile::remove(socket);
+    session.bus.setStandardErrorFile(folder("mutter-bus.log"));
+    start(session.bus, QStringLiteral("dbus-daemon"),
+          {"--config-file=" + config, "--nofork", "--print-address=1"}, baseEnvironment());
+    QVERIFY(session.bus.waitForReadyRead(5000));
+    const QString address = QString::fromUtf8(session.bus.readLine().trimmed());
+    QProcessEnvironment env = baseEnvironment();
+    env.insert("DBUS_SESSION_BUS_ADDRESS", address);
+    session.mutter.setStandardErrorFile(folder("mutter-input.log"));
+    QFile::remove(QDir(runtime_).filePath("vuklan-mutter-input"));
+    start(session.mutter, QStringLiteral("mutter"),
+          {"--headless", "--wayland", "--no-x11", "--virtual-monitor", "1024x768",
+           "--wayland-display", "vuklan-mutter-input"},
+          env);
+    QVERIFY(waitFor([&] { return QFile::exists(QDir(runtime_).filePath("vuklan-mutter-input")); }));
+    QVERIFY(waitFor([&] { return session.input.open(address); }));
+
+    env.insert("WAYLAND_DISPLAY", "vuklan-mutter-input");
+    env.insert("XDG_SESSION_TYPE", "wayland");
+    env.insert("WAYLAND_DEBUG", "1");
+    session.gameLog = folder("mutter-input-game.log");
+    session.game.setWorkingDirectory(folder(gameFolder));
+    session.game.setStandardErrorFile(session.gameLog);
+    start(session.game, gameBinary_, {}, env);
+    QVERIFY(waitFor([&] { return readFile(session.gameLog).contains("xdg_toplevel@"); }, 10000));
+    QTest::qWait(500);
+    // The keyboard comes into the seat with its first key.
+    constexpr uint kShift = 0xffe1;
+    session.input.key(kShift);
+    QTest::qWait(500);
+    session.main = mutterSurface(session, QStringLiteral("Вуклан"));
+    QVERIFY(!session.main.isEmpty());
+    const std::optional<QPoint> frame = mutterLocate(session, session.main);
+    QVERIFY(frame);
+    session.mainClient = *frame + QPoint(3, 30); // inside Qt's frame
+}
+
+void TestWayland::stopMutter(Mutter& session) {
+    for (QProcess* process : {&session.game, &session.mutter, &session.bus})
+        stop(*process);
+}
+
+QString TestWayland::mutterSurface(const Mutter& session, const QString& title, QString* toplevel,
+                                   QString* xdgSurface) const {
+    return surfaceTitled(session.gameLog, title, toplevel, xdgSurface);
+}
+
+QString TestWayland::surfaceTitled(const QString& logFile, const QString& title, QString* toplevel,
+                                   QString* xdgSurface) {
+    // The surface whose toplevel was given the title last.
+    static const QRegularExpression created(QStringLiteral(
+        R"re(get_xdg_surface\(new id (xdg_surface@\d+), (wl_surface@\d+)\)|(xdg_surface@\d+)\.get_toplevel\(new id (xdg_toplevel@\d+)\)|(xdg_toplevel@\d+)\.set_title\("([^"]*)"\))re"));
+    QMap<QString, QString> surfaceOfXdg, surfaceOfToplevel, xdgOfToplevel;
+    QString found;
+    for (const QRegularExpressionMatch& m :
+         created.globalMatch(QString::fromUtf8(readFile(logFile)))) {
+        if (!m.captured(1).isEmpty())
+            surfaceOfXdg[m.captured(1)] = m.captured(2);
+        else if (!m.captured(3).isEmpty()) {
+            surfaceOfToplevel[m.captured(4)] = surfaceOfXdg.value(m.captured(3));
+            xdgOfToplevel[m.captured(4)] = m.captured(3);
+        } else if (m.captured(6) == title) {
+            found = surfaceOfToplevel.value(m.captured(5));
+            if (toplevel != nullptr)
+                *toplevel = m.captured(5);
+            if (xdgSurface != nullptr)
+                *xdgSurface = xdgOfToplevel.value(m.captured(5));
+        }
+    }
+    return found;
+}
+
+std::optional<QPoint> TestWayland::mutterPointerOn(const Mutter& session) const {
+    // The pointer's place in the surface it last entered, as the game was told.
+    static const QRegularExpression event(QStringLiteral(
+        R"(wl_pointer@\d+\.(?:enter\(\d+, (wl_surface@\d+), |motion\(\d+, |(leave)\()(?:([\d.]+), ([\d.]+)\))?)"));
+    std::optional<QPoint> at;
+    QString surface;
+    for (const QRegularExpressionMatch& m :
+         event.globalMatch(QString::fromUtf8(readFile(session.gameLog)))) {
+        if (!m.captured(2).isEmpty()) {
+            at.reset();
+            surface.clear();
+            continue;
+        }
+        if (!m.captured(1).isEmpty())
+            surface = m.captured(1);
+        if (!m.captured(3).isEmpty())
+            at = QPoint(qRound(m.captured(3).toDouble()), qRound(m.captured(4).toDouble()));
+    }
+    if (!at)
+        return std::nullopt;
+    lastPointerSurface_ = surface;
+    return at;
+}
+
+std::optional<QPoint> TestWayland::mutterLocate(Mutter& session, const QString& surface) {
+    std::optional<QPoint> in;
+    int step = 0;
+    const bool found = waitFor(
+        [&] {
+            session.input.moveTo(QPoint(50 + 100 * (step % 10), 50 + 100 * (step / 10 % 7)));
+            ++step;
+            in = mutterPointerOn(session);
+            return in && lastPointerSurface_ == surface;
+        },
+        30000);
+    return found ? std::optional<QPoint>(session.input.at() - *in) : std::nullopt;
+}
+
+QByteArray TestWayland::mutterGameFolder(const char* name) {
+    const QDir dir(folder(name));
+    QByteArray lines;
+    for (int row = 0; row < 10; ++row)
+        lines += "Player " + QByteArray::number(row) + "\r\n";
+    for (int row = 0; row < 10; ++row)
+        lines += "100\r\n";
+    [&] {
+        QVERIFY(QDir().mkpath(dir.path()));
+        QVERIFY(
+            QFile::copy(QDir(folder("game")).filePath("fonvuk.jpg"), dir.filePath("fonvuk.jpg")));
+        QVERIFY(writeFile(dir.filePath("result.vuk"), lines));
+        for (const QString& path :
+             {dir.path(), dir.filePath("fonvuk.jpg"), dir.filePath("result.vuk")})
+            QVERIFY(nobody_.own(path));
+    }();
+    return lines;
+}
+
+void TestWayland::nameBoxKeepsTheKeyboardUnderMutter() {
+    // Under GNOME's compositor: the name box open, the player clicks the main window, and then
+    // types the name. The box takes the keyboard back with that click behind it, and the name
+    // reaches the records.
+    Mutter session;
+    auto stopAll = qScopeGuard([&] { stopMutter(session); });
+    startMutter(session, "mutter");
+    if (QTest::currentTestFailed())
+        return;
+    const QString& main = session.main;
+    const QPoint client = session.mainClient;
+
+    session.input.moveTo(client + kGiveUp);
+    session.input.click();
+    QVERIFY(waitFor([&] { return !mutterSurface(session, QStringLiteral("Vuklan")).isEmpty(); }));
+    QTest::qWait(500);
+
+    // The click on the main window, where no other window covers it.
+    session.input.moveTo(client + kMargin);
+    QVERIFY(waitFor([&] {
+        return mutterPointerOn(session) == kMargin + QPoint(3, 30) && lastPointerSurface_ == main;
+    }));
+    const qsizetype logBefore = readFile(session.gameLog).size();
+    session.input.click();
+    QTest::qWait(500);
+    session.input.type(QStringLiteral("gnome"));
+    session.input.key(0xff0d); // Return
+
+    const QByteArray expected =
+        "gnome\r\n" + session.records.left(session.records.indexOf("Player 9"));
+    QVERIFY2(waitFor([&] { return readFile(session.recordsFile).startsWith(expected); }),
+             readFile(session.recordsFile).constData());
+    // The box asked for the keyboard with the serial of the click's press.
+    const QString log = QString::fromUtf8(readFile(session.gameLog).mid(logBefore));
+    static const QRegularExpression press(
+        QStringLiteral(R"(wl_pointer@\d+\.button\((\d+), \d+, 272, 1\))"));
+    const QString serial = press.match(log).captured(1);
+    QVERIFY(!serial.isEmpty());
+    QVERIFY2(log.contains(QStringLiteral(".set_serial(%1, wl_seat@").arg(serial)), qPrintable(log));
+}
+
+void TestWayland::boxStaysWithThePlayerUnderMutter() {
+    // Qt draws the box's frame itself under mutter, with buttons to minimise and maximise it
+    // whatever the box asks for. Neither takes the box from the player; nor does the
+    // compositor's own key that minimises a window: a click on the main window brings the box
+    // back. The name typed after all that reaches the records.
+    Mutter session;
+    auto stopAll = qScopeGuard([&] { stopMutter(session); });
+    startMutter(session, "mutter-box");
+    if (QTest::currentTestFailed())
+        return;
+    const QString& main = session.main;
+    session.input.moveTo(session.mainClient + kGiveUp);
+    session.input.click();
+    QString toplevel, xdg;
+    QVERIFY(waitFor([&] {
+        return !mutterSurface(session, QStringLiteral("Vuklan"), &toplevel, &xdg).isEmpty();
+    }));
+    const QString box = mutterSurface(session, QStringLiteral("Vuklan"));
+    QTest::qWait(500);
+    const auto log = [&] { return QString::fromUtf8(readFile(session.gameLog)); };
+    // The box's frame, and where the keyboard is.
+    const auto boxSize = [&] {
+        const QRegularExpression geometry(
+            QRegularExpression::escape(xdg) +
+            QStringLiteral(R"(\.set_window_geometry\(0, 0, (\d+), (\d+)\))"));
+        QSize size;
+        for (const QRegularExpressionMatch& m : geometry.globalMatch(log()))
+            size = QSize(m.captured(1).toInt(), m.captured(2).toInt());
+        return size;
+    };
+    const auto keyboardOn = [&] {
+        static const QRegularExpression enter(
+            QStringLiteral(R"(wl_keyboard@\d+\.enter\(\d+, (wl_surface@\d+), )"));
+        QString on;
+        for (const QRegularExpressionMatch& m : enter.globalMatch(log()))
+            on = m.captured(1);
+        return on;
+    };
+    const QSize size = boxSize();
+    QVERIFY(size.isValid());
+    QCOMPARE(keyboardOn(), box);
+    const std::optional<QPoint> boxFrame = mutterLocate(session, box);
+    QVERIFY(boxFrame);
+
+    // The minimise button of Qt's frame, then the maximise button, at the right of its title.
+    for (const int fromRight : {63, 40}) {
+        const qsizetype before = log().size();
+        session.input.moveTo(*boxFrame + QPoint(size.width() - fromRight, 15));
+        session.input.click();
+        QTest::qWait(800);
+        const QString after = log().mid(before);
+        QVERIFY2(after.contains(toplevel + (fromRight == 63 ? QStringLiteral(".set_minimized()")
+                                                            : QStringLiteral(".set_maximized()"))),
+                 qPrintable(after));
+        QCOMPARE(boxSize(), size);
+        QCOMPARE(keyboardOn(), box);
+    }
+
+    // mutter's own key minimises the box: the main window gets the keyboard. The player clicks
+    // it, and the box is back with the keyboard.
+    constexpr uint kSuper = 0xffeb;
+    session.input.key('h', kSuper);
+    QVERIFY(waitFor([&] { return keyboardOn() == main; }));
+    QTest::qWait(300);
+    QCOMPARE(keyboardOn(), main);
+    session.input.moveTo(session.mainClient + kMargin);
+    session.input.click();
+    QVERIFY(waitFor([&] { return keyboardOn() == box; }));
+
+    session.input.type(QStringLiteral("box"));
+    session.input.key(0xff0d); // Return
+    const QByteArray expected =
+        "box\r\n" + session.records.left(session.records.indexOf("Player 9"));
+    QVERIFY2(waitFor([&] { return readFile(session.recordsFile).startsWith(expected); }),
+             readFile(session.recordsFile).constData());
 }
 
 QTEST_GUILESS_MAIN(TestWayland)

@@ -42,15 +42,19 @@ QWidget* owner() {
 // While a box is open, a press on a window the box blocks brings the box back to the player.
 //
 // Under X11 Qt drops the pointer and key presses on a blocked window, and asks for the box's
-// activation only when such a window gets the focus, which does nothing for a minimised box: the
-// player's click on the waiting game would go unanswered. The presses are seen here first, as the
-// X server sends them: keys as core events, the pointer's buttons as events of the input
-// extension.
+// activation only when such a window gets the focus, which does nothing for a minimised box or
+// one behind another window: the player's click on the waiting game would go unanswered. The
+// presses are seen here first, as the X server sends them: keys as core events, the pointer's
+// buttons as events of the input extension.
 //
 // On Wayland the click gives the blocked window the keyboard, and Qt 6.4 then activates it, not
 // the box: the keys typed next would be lost. Once Qt is done, the box asks for the keyboard back,
-// with the click behind it.
-class BlockedPressWatch final : public QAbstractNativeEventFilter {
+// with the click behind it; so it does after any press on a blocked window, which also brings a
+// box back from behind other windows or minimised.
+//
+// The box itself is never maximised or made full screen: on Wayland Qt's own frame has the
+// buttons for it (and to minimise it) whatever the box's window flags say.
+class BlockedPressWatch final : public QObject, public QAbstractNativeEventFilter {
 public:
     BlockedPressWatch() {
         // The box comes back after Qt's own turn with the press, not in the middle of it.
@@ -60,19 +64,49 @@ public:
         qApp->installNativeEventFilter(this);
         keyboardBack_.setSingleShot(true);
         keyboardBack_.setInterval(kKeyboardBackMs);
-        QObject::connect(&keyboardBack_, &QTimer::timeout, [] {
-            if (QWindow* focus = blockedFocus())
-                activateAfterInput(QApplication::activeModalWidget()->windowHandle(), focus);
+        QObject::connect(&keyboardBack_, &QTimer::timeout, [this] {
+            const QWidget* box = QApplication::activeModalWidget();
+            QWindow* focus = QGuiApplication::focusWindow();
+            if (box == nullptr || (focus == box->windowHandle() && !pressed_))
+                return;
+            pressed_ = false;
+            activateAfterInput(box->windowHandle(), focus != nullptr ? focus : box->windowHandle());
         });
-        if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
-            QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &keyboardBack_, [this] {
-                if (blockedFocus())
-                    keyboardBack_.start();
-            });
+        if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+            return;
+        wayland_ = true;
+        QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &keyboardBack_, [this] {
+            if (blockedFocus())
+                keyboardBack_.start();
+        });
+        watchPointerPresses([this](QWindow* on) {
+            const QWidget* box = QApplication::activeModalWidget();
+            if (box != nullptr && on != box->windowHandle())
+                keyboardBack();
+        });
     }
-    ~BlockedPressWatch() override { qApp->removeNativeEventFilter(this); }
+    ~BlockedPressWatch() override {
+        if (wayland_)
+            watchPointerPresses({});
+        qApp->removeNativeEventFilter(this);
+    }
     BlockedPressWatch(const BlockedPressWatch&) = delete;
     BlockedPressWatch& operator=(const BlockedPressWatch&) = delete;
+
+    // Holds the box in its normal state while it is open.
+    void keepNormal(QWidget* box) { box->installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* box = qobject_cast<QWidget*>(watched);
+        if (event->type() != QEvent::WindowStateChange || box == nullptr)
+            return false;
+        // Maximised or full screen, the box goes back to its size at once. (Minimised, it gives
+        // the keyboard to a window it blocks, and the focus watch brings it back.)
+        const Qt::WindowStates state = box->windowState();
+        if (state & (Qt::WindowMaximized | Qt::WindowFullScreen))
+            box->setWindowState(state & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+        return false;
+    }
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
         if (eventType != "xcb_generic_event_t" ||
@@ -87,6 +121,11 @@ public:
 private:
     // How long Qt's own activation of a clicked window takes to reach the compositor.
     static constexpr int kKeyboardBackMs = 50;
+
+    void keyboardBack() {
+        pressed_ = true;
+        keyboardBack_.start();
+    }
 
     // The window that has the keyboard while an open box should have it, or none.
     static QWindow* blockedFocus() {
@@ -124,7 +163,13 @@ private:
 
     QTimer bringBack_;
     QTimer keyboardBack_;
+    bool wayland_ = false;
+    bool pressed_ = false; // a press on a blocked window since the box last asked
 };
+
+// A box's frame has a title and a close button, and no button to minimise or maximise it.
+constexpr Qt::WindowFlags kBoxFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                      Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 } // namespace
 
 void QtDialogs::bringOpenBoxToFront() {
@@ -140,12 +185,13 @@ void QtDialogs::bringOpenBoxToFront() {
 void QtDialogs::rtcMsgBox(const QString& prompt) {
     qCInfo(lcGame).noquote() << "message box:" << prompt;
     bringWindowsUpToDate();
-    const BlockedPressWatch watch;
+    BlockedPressWatch watch;
     // On the heap and watched: the owner may go while the box is open (the game ended from
     // outside), and takes the box with it.
-    const QPointer<QMessageBox> box =
-        new QMessageBox(QMessageBox::NoIcon, texts::AppTitle, prompt, QMessageBox::Ok, owner());
+    const QPointer<QMessageBox> box = new QMessageBox(QMessageBox::NoIcon, texts::AppTitle, prompt,
+                                                      QMessageBox::Ok, owner(), kBoxFlags);
     box->setTextFormat(Qt::PlainText);
+    watch.keepNormal(box);
     box->exec();
     delete box;
 }
@@ -153,8 +199,9 @@ void QtDialogs::rtcMsgBox(const QString& prompt) {
 QString QtDialogs::rtcInputBox(const QString& prompt) {
     qCInfo(lcGame).noquote() << "input box:" << prompt;
     bringWindowsUpToDate();
-    const BlockedPressWatch watch;
-    const QPointer<QInputDialog> box = new QInputDialog(owner());
+    BlockedPressWatch watch;
+    const QPointer<QInputDialog> box = new QInputDialog(owner(), kBoxFlags);
+    watch.keepNormal(box);
     box->setWindowTitle(texts::AppTitle);
     box->setLabelText(prompt);
     box->setInputMode(QInputDialog::TextInput);
