@@ -214,7 +214,7 @@ void SingleCopy::claim(const QByteArray& activationToken, const QByteArray& star
         qCInfo(lcGame, "no lock in the game folder: %s", std::strerror(errno));
         return; // a folder where nothing can be written: a game of its own
     }
-    struct stat st {};
+    struct stat st = {};
     if (::fstat(lock_, &st) != 0 || !S_ISREG(st.st_mode))
         return refuse(
             broken.arg(S_ISDIR(st.st_mode) ? texts::FileIsFolder : texts::LockIsNotAFile));
@@ -270,7 +270,7 @@ bool SingleCopy::listenBeside() {
     if (!socketAddress(folder_, at))
         return false;
     // A socket left by a game that was killed: we hold the lock, so it is nobody's.
-    struct stat st {};
+    struct stat st = {};
     if (::fstatat(folder_, kSocket, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
         (S_ISSOCK(st.st_mode) || S_ISLNK(st.st_mode)))
         ::unlinkat(folder_, kSocket, 0);

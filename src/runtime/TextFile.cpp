@@ -153,7 +153,7 @@ void removeLeftovers(const QString& path) {
         if (!isLeftoverName(entry, fileName))
             continue;
         const QByteArray name = QFile::encodeName(folder.filePath(entry));
-        struct stat st {};
+        struct stat st = {};
         if (::lstat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
             continue;
         ::unlink(name.constData());

@@ -414,7 +414,9 @@ void TestRuntime::signalStormNeverBlocks() {
 void TestRuntime::signalsAfterTheEndAreIgnored() {
     // Once the game is on its way out, a late signal may not end it before its lock is released:
     // the three signals are ignored from then on, not back at their default (the end).
-    { const QuitSignals quit; }
+    {
+        const QuitSignals quit; // set up, and gone again
+    }
     for (int number : {SIGTERM, SIGINT, SIGHUP}) {
         const pid_t child = fork();
         if (child == 0) {
