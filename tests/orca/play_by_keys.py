@@ -232,7 +232,9 @@ step("G skips on the Latin layout", ["g"],
 # The two buttons after the field in the tab order, each with its key.
 step("Tab to the skip", ["Tab"], button("Пропустить деталь", "П"))
 step("Tab to the give-up", ["Tab"], button("Сдаюсь", "С", "Внести результат в таблицу рекордов"))
-step("Return gives up: the name box", ["Return"], said([r"Ваше имя"], [r"^Ваше имя text\.$"]))
+# Orca 48 says the text field, or, where it has moved there silently, the field's name when the
+# box tells it again.
+step("Return gives up: the name box", ["Return"], said([r"Ваше имя"], [r"^Ваше имя( text)?\.$"]))
 step("A name typed", ["type:Ира"], [r"^а\s*$"])
 step("Return: the entry told", ["Return"],
      [ANNOUNCED + rf"Результат {remaining} внесён в таблицу рекордов: место 1\."])
