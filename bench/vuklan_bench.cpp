@@ -310,7 +310,8 @@ int main(int argc, char** argv) {
         text.push_back(runChild(QStringLiteral("text"), folder.path()));
         captions.push_back(runChild(QStringLiteral("captions"), folder.path()));
     }
-    auto pickMedian = [](const std::vector<ChildFigures>& runs, double ChildFigures::*field) {
+    using Figure = double ChildFigures::*;
+    auto pickMedian = [](const std::vector<ChildFigures>& runs, Figure field) {
         std::vector<double> v;
         for (const ChildFigures& r : runs)
             v.push_back(r.*field);

@@ -102,8 +102,9 @@ private:
     }
 
     // Sets one property of a label and tells the observer, if it really changes.
+    template <typename T> using LabelProperty = T LabelState::*;
     template <typename T>
-    bool setLabel(Control control, int index, T LabelState::*property, const T& value) {
+    bool setLabel(Control control, int index, LabelProperty<T> property, const T& value) {
         return setIfChanged(mutableLabel(control, index).*property, value,
                             [&] { labelChanged(control, index); });
     }

@@ -404,18 +404,21 @@ void frmvuk::resizeEvent(QResizeEvent* event) {
 }
 
 bool frmvuk::event(QEvent* event) {
-    // Where Qt draws the frame itself (Wayland under GNOME's mutter, weston), Qt 6.4 sends the
-    // client area's maximum as the whole window's, and the compositor then holds the window,
+    // Where Qt draws the frame itself (Wayland under GNOME's mutter, weston), Qt before 6.8 sends
+    // the client area's maximum as the whole window's, and the compositor then holds the window,
     // frame included, to it: the frame's margins go on top. Qt knows them once the window is
-    // shown, before the compositor's first answer. Under X11 the window manager puts its frame
-    // around the maximum sent, and where a Wayland compositor draws the frame there are no
-    // margins, so there the maximum stays the designed client area.
+    // shown, before the compositor's first answer. Qt 6.8 adds its frame to the maximum itself,
+    // so there the game adds nothing. Under X11 the window manager puts its frame around the
+    // maximum sent, and where a Wayland compositor draws the frame there are no margins, so there
+    // the maximum stays the designed client area.
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     if (event->type() == QEvent::ShowToParent &&
         QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
         const QMargins frame = windowHandle()->frameMargins();
         setMaximumSize(kClientWidth + frame.left() + frame.right(),
                        kClientHeight + frame.top() + frame.bottom());
     }
+#endif
     return FormWindow::event(event);
 }
 

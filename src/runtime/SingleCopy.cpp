@@ -82,7 +82,7 @@ bool openAddress(int file, sockaddr_un& to) {
 socklen_t abstractAddress(int folder, sockaddr_un& to) {
     std::memset(&to, 0, sizeof to);
     to.sun_family = AF_UNIX;
-    struct stat st {};
+    struct stat st = {};
     if (::fstat(folder, &st) != 0)
         return 0;
     const int length = std::snprintf(
@@ -182,7 +182,7 @@ Answer askForFront(int folder, const QByteArray& request) {
     // The entry itself, held open, is what is connected to: no link or a later swap counts.
     const int entry = ::openat(folder, kSocket, O_PATH | O_NOFOLLOW | O_CLOEXEC);
     if (entry >= 0) {
-        struct stat st {};
+        struct stat st = {};
         sockaddr_un to{};
         Answer answer = Answer::Absent;
         if (::fstat(entry, &st) == 0 && S_ISSOCK(st.st_mode) && st.st_uid == ::geteuid() &&
@@ -214,7 +214,7 @@ int openLock(int folder) {
 // What is wrong with the open lock file, if anything: it must be a plain file of the user's with
 // no other name, since the game writes into it.
 QString lockFault(int lock) {
-    struct stat st {};
+    struct stat st = {};
     if (::fstat(lock, &st) != 0 || !S_ISREG(st.st_mode))
         return S_ISDIR(st.st_mode) ? texts::FileIsFolder : texts::LockIsNotAFile;
     if (st.st_uid != ::geteuid())
@@ -225,7 +225,7 @@ QString lockFault(int lock) {
 }
 
 bool isAt(int folder, const char* name, dev_t device, ino_t number) {
-    struct stat st {};
+    struct stat st = {};
     return ::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_dev == device &&
            st.st_ino == number;
 }
@@ -361,7 +361,7 @@ void SingleCopy::hold(int lock) {
     if (lock_ >= 0)
         ::close(lock_);
     lock_ = lock;
-    struct stat st {};
+    struct stat st = {};
     if (::fstat(lock_, &st) == 0)
         lockFile_ = {st.st_dev, st.st_ino};
     // Who holds it, for a start on another computer that meets it.
@@ -404,7 +404,7 @@ int SingleCopy::listenBeside() {
     if (!socketAddress(folder_, at))
         return -1;
     // A socket left by a game that was killed: we hold the lock, so it is nobody's.
-    struct stat st {};
+    struct stat st = {};
     if (::fstatat(folder_, kSocket, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
         (S_ISSOCK(st.st_mode) || S_ISLNK(st.st_mode)))
         ::unlinkat(folder_, kSocket, 0);
@@ -489,7 +489,7 @@ void SingleCopy::readWatch() {
 }
 
 void SingleCopy::checkOwnFiles() {
-    struct stat folder {};
+    struct stat folder = {};
     if (::fstat(folder_, &folder) == 0 && folder.st_nlink == 0) {
         recheck_->stop(); // the folder itself was deleted: nothing to put back
         return;

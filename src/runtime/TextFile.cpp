@@ -45,7 +45,7 @@ struct Target {
 Target followOwnLinks(const QByteArray& path) {
     Target target{path, {}};
     for (int followed = 0;; ++followed) {
-        struct stat info {};
+        struct stat info = {};
         if (::lstat(target.path.constData(), &info) != 0 || !S_ISLNK(info.st_mode))
             return target;
         if (info.st_uid != ::geteuid()) {
@@ -229,7 +229,7 @@ void removeLeftovers(int folder, const QByteArray& fileName) {
     }
     ::closedir(entries);
     for (const QByteArray& name : leftovers) {
-        struct stat info {};
+        struct stat info = {};
         if (::fstatat(folder, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
             !S_ISREG(info.st_mode) || info.st_uid != ::geteuid() || info.st_nlink != 1)
             continue;
@@ -254,7 +254,7 @@ WriteOutcome writeLines(const QString& path, const QList<QByteArray>& lines) {
     const QByteArray name = nameOf(target.path);
     removeLeftovers(folder, name);
 
-    struct stat old {};
+    struct stat old = {};
     const bool replaces = ::fstatat(folder, name.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0 &&
                           !S_ISLNK(old.st_mode);
     if (replaces && S_ISDIR(old.st_mode))
@@ -276,7 +276,7 @@ WriteOutcome writeLines(const QString& path, const QList<QByteArray>& lines) {
     }
     if (fd < 0) {
         const int error = errno;
-        struct stat folderInfo {};
+        struct stat folderInfo = {};
         const bool folderGone =
             error == ENOENT && ::fstat(folder, &folderInfo) == 0 && folderInfo.st_nlink == 0;
         return failure(

@@ -15,8 +15,23 @@ check() { # check NAME COMMAND...
 }
 
 check "desktop entry is valid" desktop-file-validate "$source/desktop/org.vuklan.Vuklan.desktop"
-check "AppStream metadata is valid" \
-  appstreamcli validate --no-net --strict "$source/desktop/org.vuklan.Vuklan.metainfo.xml"
+# AppStream metadata valid under appstream 0.16 (Debian 12) and 1.0 (Debian 13): no error and no
+# warning but the missing homepage, since the project has no public address yet. Their notes
+# differ (0.16 knows no <developer>, 1.0 no longer wants <developer_name>): no file passes both
+# with --strict.
+metainfo=$source/desktop/org.vuklan.Vuklan.metainfo.xml
+appstream_valid() {
+  local findings
+  findings=$(appstreamcli validate --no-net "$metainfo" 2>&1 | grep -E '^[EW]: ')
+  echo "$findings" | grep -v -E '^W: [^ ]+:~: url-homepage-missing$' | grep . && return 1
+  return 0
+}
+check "AppStream metadata is valid" appstream_valid
+# The release that the metadata names is the change log's newest, on the same day.
+release=$(sed -n 's/.*<release version="\([^"]*\)" date="\([^"]*\)".*/\1 \2/p' "$metainfo" | head -n 1)
+newest=$(sed -n '1s/^vuklan (\([^)]*\)).*/\1/p' "$source/desktop/changelog")
+newest_date=$(date -u -d "$(sed -n 's/^ -- [^>]*>  //p' "$source/desktop/changelog" | head -n 1)" +%F)
+check "the AppStream release is the change log's newest" test "$release" = "$newest $newest_date"
 
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null

@@ -40,7 +40,7 @@ void TestKeyboard::difficultyBox() {
     QComboBox* box = window_->combo1();
     QCOMPARE(box->count(), 4);
     QCOMPARE(box->itemText(3), QStringLiteral("очень сложно"));
-    QApplication::setActiveWindow(window_);
+    window_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window_));
     auto focused = [] { return QApplication::focusWidget(); };
 
@@ -101,7 +101,7 @@ void TestKeyboard::shortcuts() {
     QFETCH(QString, focus);
     QFETCH(QKeySequence, keys);
     QFETCH(int, command);
-    QApplication::setActiveWindow(window_);
+    window_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window_));
     while (QApplication::focusWidget()->objectName() != focus)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -122,7 +122,7 @@ void TestKeyboard::shortcuts() {
 }
 
 void TestKeyboard::keyboardPlay() {
-    QApplication::setActiveWindow(window_);
+    window_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window_));
     auto key = [](Qt::Key k, Qt::KeyboardModifiers m = {}) {
         QTest::keyClick(QApplication::focusWidget(), k, m);

@@ -60,7 +60,7 @@ void TestLayout::startState() {
     QCOMPARE(dialogs_.messages, QStringList{});
 
     // The credits box has the focus; its text can be selected, never changed.
-    QApplication::setActiveWindow(window_);
+    window_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window_));
     QCOMPARE(QApplication::focusWidget(), window_->text2());
     QCOMPARE(window_->text2()->toPlainText().count(QLatin1Char('\n')), 3);
@@ -285,7 +285,7 @@ void TestLayout::creditsStayInView_data() {
 void TestLayout::creditsStayInView() {
     QFETCH(QString, action);
     QTextEdit* credits = window_->text2();
-    QApplication::setActiveWindow(window_);
+    window_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window_));
     QCOMPARE(QApplication::focusWidget(), credits);
     QWidget* focused = QApplication::focusWidget();

@@ -18,7 +18,7 @@ private Q_SLOTS:
     void initTestCase() { setUpFonts(); }
     void init() {
         openWindow();
-        QApplication::setActiveWindow(window_);
+        window_->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window_));
     }
     void cleanup() { closeWindows(); }

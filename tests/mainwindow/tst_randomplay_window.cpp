@@ -137,7 +137,7 @@ void TestRandomPlayWindow::pointerAndKeysMixed() {
     QPointer<frmvuk> window = new frmvuk(game, dialogs);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    QApplication::setActiveWindow(window);
+    window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));
     QWindow* handle = window->windowHandle();
     const MainFormState& state = window->form().state;

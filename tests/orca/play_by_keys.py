@@ -9,12 +9,33 @@ import subprocess
 import sys
 import time
 
+from orca.orca_platform import version as orca_version
+
 game, work = sys.argv[1], sys.argv[2]
 spoken = os.path.join(work, "spoken.txt")
 folder = os.path.join(work, "game")
 log = open(os.path.join(work, "processes.log"), "w")
 processes = []
 passed = failed = 0
+
+# What differs between the releases, for the patterns below. The game built with Qt 6.8 sends its
+# messages as announcements, which Orca speaks as they stand; with Qt 6.4 they come from a
+# notification widget, which Orca 43 speaks after the word "notification".
+qt_version = tuple(int(n) for n in os.environ.get("VUKLAN_QT_VERSION", "6.4").split(".")[:2])
+ANNOUNCED = "^" if qt_version >= (6, 8) else "^notification "
+ORCA = int(orca_version.split(".")[0])
+
+
+def said(orca43, orca48):
+    """What Orca 43 (Debian 12) says, or what Orca 48 (Debian 13) says in its place."""
+    return orca43 if ORCA < 48 else orca48
+
+
+def button(name, key, description=""):
+    """A button with its key: Orca 43 says them in one, Orca 48 the key on its own, with the
+    button's description."""
+    return said([rf"^{name} push button {key}\.$"],
+                [rf"^{name} button\.$", rf"^{key}{' ' + description if description else ''}\.?$"])
 
 
 def check(what, ok, detail=""):
@@ -86,6 +107,15 @@ def finish():
             process.wait(5)
         except subprocess.TimeoutExpired:
             process.kill()
+    # Every utterance came in a language that the speech module knows, so it wrote its letters.
+    try:
+        with open(os.path.join(work, "languages.txt"), encoding="utf-8") as f:
+            languages = set(f.read().split())
+    except FileNotFoundError:
+        languages = set()
+    check("every utterance in a language the speech module knows",
+          languages and languages <= set(os.environ["VUKLAN_SPEECH_LANGUAGES"].split()),
+          repr(languages))
     print(f"{passed} passed, {failed} failed")
     sys.exit(0 if failed == 0 and passed > 0 else 1)
 
@@ -169,30 +199,52 @@ check("the game's window opens", window != "")
 if not window:
     finish()
 xdotool("windowfocus", "--sync", window)
-lines = wait_for(first, [r"^Вуклан frame\.$", r"read only text"])
+lines = wait_for(first, [r"^Вуклан frame\.?$", r"read only text"])
 print("--- the game starts")
 for line in lines:
     print("    " + line)
-check("the window and the credits box are said", "Вуклан frame." in lines)
+check("the window and the credits box are said",
+      any(re.search(r"^Вуклан frame\.?$", line) for line in lines))
 print(f"    ({time.time() - began:.1f} s to here)")
 
-# The level box: named by its tooltip's words, its level as its value, once. (Orca reads out the
-# text that Tab selects in the box too.)
-lines = step("Tab to the level box", ["Tab"], [r"^Уровень сложности\. editable combo box\.$"])
-check("the level said once as the box's value", lines.count("очень легко.") == 1, repr(lines))
+# The level box: named by its tooltip's words, its level as its value. (Orca 43 reads out the
+# text that Tab selects in the box too; Orca 48 says the box's text and its value in one.)
+lines = step("Tab to the level box", ["Tab"],
+             said([r"^Уровень сложности\. editable combo box\.$"],
+                  [r"^Уровень сложности\. очень легко editable combo box очень легко\.$"]))
+check("the level said once as the box's value",
+      said(lines.count("очень легко.") == 1, not any(line == "очень легко." for line in lines)),
+      repr(lines))
 
 # The field: the marked square on arrival.
 arrival = len(heard())
-step("Tab to the field", ["Tab"], [r"Игровое поле", r"^Ряд 1, столбец 1: закрыт"])
+step("Tab to the field", ["Tab"],
+     said([r"Игровое поле", r"^Ряд 1, столбец 1: закрыт"], [r"^Ряд 1, столбец 1: закрыт"]))
 keys_told_on_arrival(arrival)
 step("Ctrl+N: a new game", ["ctrl+n"],
-     [r"^notification Новая игра, уровень «очень легко»\. Осталось открыть: 100\. Деталь: "
+     [ANNOUNCED + r"Новая игра, уровень «очень легко»\. Осталось открыть: 100\. Деталь: "
       r"\d квадрат"])
+
+# Ten messages in a row, a turn and a new game by turns: each is said with its own text, not with
+# one said before (a screen reader may keep the text that a notice had the first time).
+previous = None
+for n in range(1, 11):
+    if n % 2:
+        lines = step(f"message {n}: R turns", ["r"],
+                     [ANNOUNCED + r"Поворот: \d квадрат.*\. Здесь (не )?помещается\.$"])
+    else:
+        lines = step(f"message {n}: Ctrl+N starts anew", ["ctrl+n"],
+                     [ANNOUNCED + r"Новая игра, уровень «очень легко»\. Осталось открыть: 100\. "])
+    messages = [line for line in lines if re.search(ANNOUNCED + r"(Поворот|Новая игра)", line)]
+    check(f"message {n} said once, and not as the one before",
+          len(messages) == 1 and messages[0] != previous, repr(messages))
+    previous = messages[0] if messages else None
+
 # Every piece that is dealt fits at square 20 of a closed field.
 step("Down", ["Down"], [r"^Ряд 2, столбец 1: "])
 step("Down again", ["Down"], [r"^Ряд 3, столбец 1: закрыт, под деталью\.$"])
 lines = step("Space places the piece", ["space"],
-             [r"^notification Открыто квадратов: \d\. Осталось открыть: \d+\. Следующая деталь: "
+             [ANNOUNCED + r"Открыто квадратов: \d\. Осталось открыть: \d+\. Следующая деталь: "
               r"\d квадрат"])
 placed = [re.search(r"Открыто квадратов: (\d)\. Осталось открыть: (\d+)\.", line)
           for line in lines]
@@ -212,24 +264,27 @@ check("all ten squares of the row are read",
 for row in (4, 5, 6):
     step("Down", ["Down"], [rf"^Ряд {row}, столбец 1: "])
 step("R turns the piece", ["r"],
-     [r"^notification Поворот: \d квадрат.*\. Здесь (не )?помещается\.$"])
-step("К turns it on the Russian layout", ["Cyrillic_ka"], [r"^notification Поворот: "])
+     [ANNOUNCED + r"Поворот: \d квадрат.*\. Здесь (не )?помещается\.$"])
+step("К turns it on the Russian layout", ["Cyrillic_ka"], [ANNOUNCED + r"Поворот: "])
 step("П skips the piece on the Russian layout", ["Cyrillic_pe"],
-     [r"^notification Деталь заменена\. Осталось замен: 2\. Новая деталь: \d квадрат"])
+     [ANNOUNCED + r"Деталь заменена\. Осталось замен: 2\. Новая деталь: \d квадрат"])
 step("G skips on the Latin layout", ["g"],
-     [r"^notification Деталь заменена\. Осталось замен: 1\. "])
+     [ANNOUNCED + r"Деталь заменена\. Осталось замен: 1\. "])
 
 remaining = next_place_by_key(remaining)
 
 # The two buttons after the field in the tab order, each with its key.
-step("Tab to the skip", ["Tab"], [r"^Пропустить деталь push button П\.$"])
-step("Tab to the give-up", ["Tab"], [r"^Сдаюсь push button С\.$"])
-step("Return gives up: the name box", ["Return"], [r"Ваше имя"])
+step("Tab to the skip", ["Tab"], button("Пропустить деталь", "П"))
+step("Tab to the give-up", ["Tab"], button("Сдаюсь", "С", "Внести результат в таблицу рекордов"))
+# Orca 48 says the text field, or, where it has moved there silently, the field's name when the
+# box tells it again.
+step("Return gives up: the name box", ["Return"], said([r"Ваше имя"], [r"^Ваше имя( text)?\.$"]))
 step("A name typed", ["type:Ира"], [r"^а\s*$"])
 step("Return: the entry told", ["Return"],
-     [rf"^notification Результат {remaining} внесён в таблицу рекордов: место 1\."])
+     [ANNOUNCED + rf"Результат {remaining} внесён в таблицу рекордов: место 1\."])
 records_table_by_keys(remaining)
-step("Return on OK closes the records", ["Return"], [r"Вуклан frame"])
+step("Return on OK closes the records", ["Return"],
+     said([r"Вуклан frame"], button("Сдаюсь", "С", "Внести результат в таблицу рекордов")))
 
 time.sleep(0.3)
 try:
@@ -241,13 +296,13 @@ check("the records file holds the name and the result",
       len(table) > 10 and table[0] == "Ира" and table[10] == remaining, repr(table[:11]))
 # A level picked from the open list: its message once. (Qt 6.4 hands a key held for the screen
 # reader to the list again after it closed, which picked a second time.)
-step("Shift+Tab to the skip", ["shift+Tab"], [r"^Пропустить деталь push button"])
-step("Shift+Tab to the field", ["shift+Tab"], [r"^Игровое поле"])
+step("Shift+Tab to the skip", ["shift+Tab"], button("Пропустить деталь", "П"))
+step("Shift+Tab to the field", ["shift+Tab"], said([r"^Игровое поле"], [r"^Ряд 6, столбец 1: "]))
 step("Shift+Tab to the level box", ["shift+Tab"], [r"editable combo box"])
-step("Alt+Down opens the list", ["alt+Down"], [r"^List with 4 items"])
+step("Alt+Down opens the list", ["alt+Down"], said([r"^List with 4 items"], [r"^очень легко\.$"]))
 step("Down", ["Down"], [r"^легко\.$"])
 step("Return picks", ["Return"],
-     [r"^Для того, чтобы изменения вступили в силу начните новую игру\.$"])
+     [r"^Для того, чтобы изменения вступили в силу начните новую игру\.?$"])
 first = len(heard())
 step("Return closes the message", ["Return"], [r"editable combo box"])
 time.sleep(1.5)

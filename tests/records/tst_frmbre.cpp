@@ -194,7 +194,7 @@ void TestRecordsWindow::keysOnTheButton() {
     QFETCH(bool, closes);
     QVERIFY(writeFile(texts::RecordsFileName, tableLines(kNames, kTens).join('\n') + '\n'));
     ShowRecords(dialogs_);
-    QApplication::setActiveWindow(window());
+    window()->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window()));
     QCOMPARE(QApplication::focusWidget(), window()->okButton());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));

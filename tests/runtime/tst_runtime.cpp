@@ -451,7 +451,7 @@ void TestRuntime::linksAreFollowedOnlyWhenOwn() {
         if (at == AtTheName::OwnLink) {
             QCOMPARE(read.lines, thesisLines.mid(0, 20));
             // The file keeps its permissions, and nothing of the write is left beside it.
-            struct stat info {};
+            struct stat info = {};
             QCOMPARE(::stat(thesisName.constData(), &info), 0);
             QCOMPARE(info.st_mode & 07777, mode_t(0640));
             QCOMPARE(
@@ -631,7 +631,9 @@ void TestRuntime::signalStormNeverBlocks() {
 void TestRuntime::signalsAfterTheEndAreIgnored() {
     // Once the game is on its way out, a late signal may not end it before its lock is released:
     // the three signals are ignored from then on, not back at their default (the end).
-    { const QuitSignals quit; }
+    {
+        const QuitSignals quit; // set up, and gone again
+    }
     for (int number : {SIGTERM, SIGINT, SIGHUP}) {
         const pid_t child = fork();
         if (child == 0) {

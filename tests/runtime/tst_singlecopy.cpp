@@ -190,7 +190,7 @@ void TestSingleCopy::anotherPathMeetsTheSameGame() {
         QCOMPARE(first.outcome(), SingleCopy::Outcome::Own);
         first.startListening();
         QSignalSpy front(&first, &SingleCopy::frontRequested);
-        struct stat st {};
+        struct stat st = {};
         QVERIFY(::stat((QFile::encodeName(folder) + "/.vuklan.lock").constData(), &st) == 0 &&
                 S_ISREG(st.st_mode));
         QCOMPARE(secondStart(other).outcome, SingleCopy::Outcome::HandedOver);

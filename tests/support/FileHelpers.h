@@ -54,7 +54,7 @@ public:
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
 private:
-    struct rlimit saved_ {};
+    struct rlimit saved_ = {};
 };
 
 } // namespace vuklan

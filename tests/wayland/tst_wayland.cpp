@@ -46,12 +46,25 @@ QPoint previewSample(int cell) {
     return QPoint(238 + 21 * (cell % 4) + 5, 42 + 21 * (cell / 4) + 5);
 }
 
+// What differs between the releases: libwayland writes an object in WAYLAND_DEBUG's log as
+// interface@id before 1.23 (Debian 12) and as interface#id since (Debian 13); a pattern for one,
+// with the id captured with it.
+QString objectPattern(const char* interface) {
+    return QStringLiteral(R"(%1[@#]\d+)").arg(QLatin1String(interface));
+}
+// sway names the virtual keyboard that wtype adds "virtual keyboard" before 1.10 (Debian 12),
+// "wlr_virtual_keyboard_v1" since (Debian 13).
+bool hasVirtualKeyboard(const QString& seats) {
+    return seats.contains(QLatin1String("\"virtual keyboard\"")) ||
+           seats.contains(QLatin1String("\"wlr_virtual_keyboard_v1\""));
+}
+
 // Activation tokens that the game asked for with no input event's serial, in a stretch of its
 // protocol log: those it asks for to be marked as wanting attention. (Qt asks for its own with
 // the last serial, which the compositor refuses.)
 int tokensWithoutSerial(const QString& log) {
-    static const QRegularExpression created(
-        QStringLiteral(R"(get_activation_token\(new id (xdg_activation_token_v1@\d+)\))"));
+    static const QRegularExpression created(QStringLiteral(R"(get_activation_token\(new id (%1)\))")
+                                                .arg(objectPattern("xdg_activation_token_v1")));
     int count = 0;
     for (const QRegularExpressionMatch& m : created.globalMatch(log)) {
         const QString token = m.captured(1);
@@ -283,6 +296,21 @@ private:
         swaymsg({"seat", "-", "cursor", "press", name});
         swaymsg({"seat", "-", "cursor", "release", name});
     }
+    // A line to the seat, and its answer.
+    QByteArray askSeat(const char* line) {
+        seat_.write(line);
+        return seat_.waitForReadyRead(5000) ? seat_.readLine().trimmed() : QByteArray();
+    }
+    // A token as a launcher gets one: from a click into the launcher's window, which then stays
+    // open until closeLauncher().
+    QByteArray launcherToken() {
+        if (askSeat("launcher\n") != "shown")
+            return {};
+        pointAt(QPoint(20, 20));
+        click(1);
+        return askSeat("token\n");
+    }
+    bool closeLauncher() { return askSeat("close\n") == "closed"; }
     QList<QPoint> blueCells(bool preview) const;
     QString log() const { return QString::fromUtf8(readFile(work_->filePath("game.log"))); }
     QString folder(const char* name) const { return work_->filePath(QLatin1String(name)); }
@@ -387,6 +415,8 @@ void TestWayland::initTestCase() {
                               "xwayland disable\n"
                               "focus_on_window_activation focus\n"
                               "for_window [app_id=\"org.vuklan.Vuklan\"] floating enable\n"
+                              "for_window [app_id=\"org.vuklan.TestLauncher\"] floating enable, "
+                              "move position 0 0\n"
                               "default_border none\n"
                               "default_floating_border none\n"));
     QProcessEnvironment env = baseEnvironment();
@@ -411,7 +441,7 @@ void TestWayland::initTestCase() {
     QVERIFY(seat_.waitForReadyRead(5000));
     QCOMPARE(seat_.readLine().trimmed(), QByteArray("ready"));
     start(wtype_, QStringLiteral("wtype"), {"-s", "600000"});
-    QVERIFY(waitFor([&] { return swaymsg({"-t", "get_seats"}).contains("virtual keyboard"); }));
+    QVERIFY(waitFor([&] { return hasVirtualKeyboard(swaymsg({"-t", "get_seats"})); }));
 
     startGame(game_, folder("game"), folder("game.log"));
 }
@@ -560,14 +590,14 @@ void TestWayland::giveUpWithACyrillicName() {
 
     // The input box is a child of a window of the game, not a window of its own.
     static const QRegularExpression toplevel(
-        QStringLiteral(R"(get_toplevel\(new id (xdg_toplevel@\d+)\))"));
+        QStringLiteral(R"(get_toplevel\(new id (%1)\))").arg(objectPattern("xdg_toplevel")));
     QStringList toplevels;
     for (const QRegularExpressionMatch& m : toplevel.globalMatch(log()))
         toplevels << m.captured(1);
     QVERIFY(toplevels.size() >= 3); // the main window, the records window, the box
     const QString box = toplevels.last();
     static const QRegularExpression parent(
-        QStringLiteral(R"((xdg_toplevel@\d+)\.set_parent\((xdg_toplevel@\d+)\))"));
+        QStringLiteral(R"((%1)\.set_parent\((%1)\))").arg(objectPattern("xdg_toplevel")));
     QStringList parents;
     for (const QRegularExpressionMatch& m : parent.globalMatch(log()))
         if (m.captured(1) == box)
@@ -615,10 +645,9 @@ void TestWayland::secondStartComesToFront() {
     }));
     QVERIFY(!findView(QStringLiteral("Вуклан"), game_.processId())->focused);
 
-    // A second start in the first game's folder, with a token as a launcher gets one.
-    seat_.write("token\n");
-    QVERIFY(seat_.waitForReadyRead(5000));
-    const QByteArray token = seat_.readLine().trimmed();
+    // A second start in the first game's folder, with a token as a launcher gets one: from the
+    // click that starts it.
+    const QByteArray token = launcherToken();
     QVERIFY(!token.isEmpty());
     const qsizetype logBefore = log().size();
     QProcess second;
@@ -631,10 +660,13 @@ void TestWayland::secondStartComesToFront() {
         return view && view->focused;
     }));
     QVERIFY(log().contains(
-        QStringLiteral(".activate(\"%1\", wl_surface@").arg(QString::fromLatin1(token))));
+        QRegularExpression(QStringLiteral(R"(\.activate\("%1", %2\))")
+                               .arg(QRegularExpression::escape(QString::fromLatin1(token)),
+                                    objectPattern("wl_surface")))));
     // The launcher's token did it: the game asked for no token of its own to be marked with.
     QTest::qWait(700);
     QCOMPARE(tokensWithoutSerial(log().mid(logBefore)), 0);
+    QVERIFY(closeLauncher());
     stop(other);
 }
 
@@ -672,9 +704,8 @@ void TestWayland::secondStartGoesToTheOpenBox() {
     auto stopOther = qScopeGuard([&] { stop(other); });
     QVERIFY(waitFor([&] { return bool(findView(QString(), other.processId(), true)); }));
 
-    seat_.write("token\n");
-    QVERIFY(seat_.waitForReadyRead(5000));
-    const QByteArray token = seat_.readLine().trimmed();
+    const QByteArray token = launcherToken();
+    QVERIFY(!token.isEmpty());
     QProcess second;
     startGame(second, folder("game"), folder("second.log"),
               {QStringLiteral("XDG_ACTIVATION_TOKEN=") + QString::fromLatin1(token)});
@@ -683,6 +714,7 @@ void TestWayland::secondStartGoesToTheOpenBox() {
         waitFor([&] { return bool(findView(QStringLiteral("Vuklan"), game_.processId(), true)); }));
     QVERIFY(log().contains(
         QStringLiteral(".activate(\"%1\", %2)").arg(QString::fromLatin1(token), box)));
+    QVERIFY(closeLauncher());
 
     swaymsg({QStringLiteral("[pid=%1]").arg(other.processId()), "focus"});
     QVERIFY(waitFor([&] { return bool(findView(QString(), other.processId(), true)); }));
@@ -740,7 +772,9 @@ void TestWayland::wholeUnderMutter() {
 
     // The window's size as the compositor last configured it, and as the game then drew it.
     static const QRegularExpression configure(
-        QStringLiteral(R"(xdg_toplevel@\d+\.configure\((\d+), (\d+), array\[4\]\))"));
+        QStringLiteral(R"(%1\.configure\((\d+), (\d+), array\[4\]\))")
+            .arg(objectPattern("xdg_toplevel")));
+    static const QRegularExpression maximum(QStringLiteral(R"(set_max_size\((\d+), (\d+)\))"));
     static const QRegularExpression geometry(
         QStringLiteral(R"(set_window_geometry\(-?\d+, -?\d+, (\d+), (\d+)\))"));
     const auto last = [&](const QRegularExpression& re) {
@@ -758,6 +792,9 @@ void TestWayland::wholeUnderMutter() {
     const QSize frame(3 + 3, 30 + 3);
     QCOMPARE(last(configure), QSize(338, 315) + frame);
     QCOMPARE(last(geometry), QSize(338, 315) + frame);
+    // The maximum sent is the client area and the frame, counted once (Qt 6.8 adds the frame
+    // itself, Qt 6.4 leaves it to the game).
+    QCOMPARE(last(maximum), QSize(338, 315) + frame);
 
     for (QProcess* process : {&game, &mutter, &bus})
         stop(*process);

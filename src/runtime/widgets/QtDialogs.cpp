@@ -7,6 +7,7 @@
 #include "runtime/WindowActivation.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QAccessible>
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -27,6 +28,39 @@ void bringWindowsUpToDate() {
         if (window->isVisible())
             window->repaint();
 }
+
+// Orca 48 may handle the key that opened a box only once the box is up: it then moves its focus
+// to the box's text field without saying it, and the prompt, the field's name, goes unsaid. Once
+// the box is active, the field's name is told once more; a screen reader that has already said
+// the field knows the name and says nothing new.
+class PromptRepeat final : public QObject {
+public:
+    explicit PromptRepeat(QWidget* box) : QObject(box), box_(box) {
+        timer_.setSingleShot(true);
+        timer_.setInterval(kSettle);
+        connect(&timer_, &QTimer::timeout, this, &PromptRepeat::tellName);
+        box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == box_ && event->type() == QEvent::WindowActivate)
+            timer_.start();
+        return false;
+    }
+
+private:
+    void tellName() {
+        if (QWidget* field = box_->focusWidget()) {
+            QAccessibleEvent renamed(field, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&renamed);
+        }
+    }
+
+    static constexpr int kSettle = 200; // ms: a screen reader handles the key that opened the box
+    QWidget* box_;
+    QTimer timer_;
+};
 
 // The box belongs to the game's window that is active, or else to one of its windows: the window
 // manager then keeps the box with it (above it, minimised and brought back with it).
@@ -205,6 +239,7 @@ QString QtDialogs::rtcInputBox(const QString& prompt) {
     box->setWindowTitle(texts::AppTitle);
     box->setLabelText(prompt);
     box->setInputMode(QInputDialog::TextInput);
+    new PromptRepeat(box);
     const bool given = box->exec() == QDialog::Accepted && box;
     QString typed = given ? box->textValue() : QString();
     delete box;

@@ -4,6 +4,7 @@
 #include "runtime/widgets/FormAccessible.h"
 
 #include <QAccessible>
+#include <QTimer>
 
 namespace vuklan {
 
@@ -18,16 +19,37 @@ NoticeWidget::NoticeWidget(QWidget* window) : QWidget(window) {
 void NoticeWidget::showText(const QString& text) {
     hide();
     text_ = text;
+    // A screen reader may keep the name it read the last time this notice showed.
+    QAccessibleEvent renamed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&renamed);
     show();
-}
-
-ScreenReaderAnnouncer::ScreenReaderAnnouncer(QWidget* window) {
-    for (NoticeWidget*& notice : notices_)
-        notice = new NoticeWidget(window);
 }
 
 bool ScreenReaderAnnouncer::listening() const {
     return QAccessible::isActive();
+}
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+
+ScreenReaderAnnouncer::ScreenReaderAnnouncer(QWidget* window) : window_(window) {}
+
+void ScreenReaderAnnouncer::announce(const QString& text) {
+    if (window_.isNull())
+        return;
+    QAccessibleAnnouncementEvent announcement(window_, text);
+    QAccessible::updateAccessibility(&announcement);
+}
+
+void ScreenReaderAnnouncer::announceSoon(const QString& text) {
+    if (!window_.isNull())
+        QTimer::singleShot(0, window_, [this, text] { announce(text); });
+}
+
+#else
+
+ScreenReaderAnnouncer::ScreenReaderAnnouncer(QWidget* window) {
+    for (NoticeWidget*& notice : notices_)
+        notice = new NoticeWidget(window);
 }
 
 NoticeWidget* ScreenReaderAnnouncer::nextNotice() {
@@ -47,5 +69,7 @@ void ScreenReaderAnnouncer::announce(const QString& text) {
 void ScreenReaderAnnouncer::announceSoon(const QString& text) {
     QMetaObject::invokeMethod(nextNotice(), "showText", Qt::QueuedConnection, Q_ARG(QString, text));
 }
+
+#endif
 
 } // namespace vuklan
