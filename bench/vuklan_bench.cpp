@@ -4,13 +4,13 @@
 //   vuklan_bench --child game|bare|text|captions START_NS [MOVES]   (internal) one start-up and
 //                                                      memory run
 
+#include "app/GameApplication.h"
+#include "forms/Dialogs.h"
+#include "forms/Random.h"
 #include "game/MainForm.h"
 #include "mainwindow/ControlTable.h"
 #include "mainwindow/frmvuk.h"
-#include "mainwindow/GameApplication.h"
-#include "runtime/Dialogs.h"
-#include "runtime/Random.h"
-#include "runtime/SingleCopy.h"
+#include "session/SingleCopy.h"
 
 #include <QApplication>
 #include <QDir>

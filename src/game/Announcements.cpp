@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "forms/Announcer.h"
 #include "game/MainForm.h"
-#include "runtime/Announcer.h"
-#include "runtime/Texts.h"
+#include "texts/Texts.h"
 
 #include <QStringList>
 

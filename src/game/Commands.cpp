@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "forms/Dialogs.h"
 #include "game/MainForm.h"
-#include "runtime/Dialogs.h"
-#include "runtime/Texts.h"
+#include "texts/Texts.h"
 
 namespace vuklan {
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "forms/Random.h"
 #include "game/MainForm.h"
-#include "runtime/Random.h"
 
 namespace vuklan {
 

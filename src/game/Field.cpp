@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "forms/Conversions.h"
 #include "game/MainForm.h"
-#include "runtime/Conversions.h"
 
 #include <array>
 

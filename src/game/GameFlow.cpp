@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "forms/Conversions.h"
+#include "forms/Dialogs.h"
+#include "forms/Random.h"
 #include "game/MainForm.h"
-#include "runtime/Conversions.h"
-#include "runtime/Dialogs.h"
-#include "runtime/Random.h"
-#include "runtime/Texts.h"
+#include "texts/Texts.h"
 
 namespace vuklan {
 

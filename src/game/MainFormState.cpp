@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/MainFormState.h"
 
-#include "runtime/SetIfChanged.h"
-#include "runtime/Texts.h"
+#include "forms/SetIfChanged.h"
+#include "texts/Texts.h"
 
 #include <bit>
 #include <stdexcept>

@@ -3,9 +3,9 @@
 // What the controls of the main window hold: the whole state of a game. The window draws from it
 // and is told of every change; it keeps no copy of its own.
 
+#include "forms/LabelState.h"
+#include "forms/SetIfChanged.h"
 #include "game/PieceCatalogue.h"
-#include "runtime/LabelState.h"
-#include "runtime/SetIfChanged.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/MainForm.h"
-#include "runtime/Texts.h"
+#include "texts/Texts.h"
 
 #include <array>
 

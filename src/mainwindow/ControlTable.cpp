@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/ControlTable.h"
 
-#include "runtime/Texts.h"
-#include "runtime/Twips.h"
+#include "forms/Twips.h"
+#include "texts/Texts.h"
 
 #include <vector>
 

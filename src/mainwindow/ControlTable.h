@@ -3,8 +3,8 @@
 // Every control of the main window at its designed place, one row each. Labels whose properties
 // the game changes are bound to its state; the others carry their design values here.
 
+#include "forms/Fonts.h"
 #include "game/MainFormState.h"
-#include "runtime/Fonts.h"
 
 #include <QString>
 

@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/frmvuk.h"
 
+#include "files/Picture.h"
+#include "forms/Dialogs.h"
+#include "forms/Twips.h"
+#include "forms/widgets/FlatComboStyle.h"
+#include "forms/widgets/FormComboBox.h"
+#include "forms/widgets/FormGrid.h"
+#include "forms/widgets/FormLabel.h"
+#include "forms/widgets/ScreenReaderAnnouncer.h"
 #include "mainwindow/ControlTable.h"
-#include "records/frmbre.h"
-#include "runtime/Dialogs.h"
-#include "runtime/Picture.h"
-#include "runtime/Texts.h"
-#include "runtime/Twips.h"
-#include "runtime/widgets/FlatComboStyle.h"
-#include "runtime/widgets/FormComboBox.h"
-#include "runtime/widgets/FormGrid.h"
-#include "runtime/widgets/FormLabel.h"
-#include "runtime/widgets/ScreenReaderAnnouncer.h"
+#include "records/window/frmbre.h"
+#include "texts/Texts.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -4,8 +4,8 @@
 // labels, the difficulty box and the credits box, each at its designed place. It forwards every
 // event of its controls to the game's handler and shows the game's state.
 
+#include "forms/widgets/FormWindow.h"
 #include "game/MainForm.h"
-#include "runtime/widgets/FormWindow.h"
 
 #include <array>
 #include <memory>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "records/Ranking.h"
 
+#include "forms/Conversions.h"
 #include "records/RecordsFile.h"
-#include "runtime/Conversions.h"
 
 namespace vuklan {
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "records/RecordsFile.h"
 
-#include "runtime/Cp1251.h"
-#include "runtime/TextFile.h"
+#include "files/Cp1251.h"
+#include "files/TextFile.h"
 
 namespace vuklan {
 

@@ -3,8 +3,8 @@
 // The records file: 20 lines, the names of rows 0 to 9 and then their scores, in Windows-1251,
 // every line ended by CR LF.
 
+#include "files/TextFile.h"
 #include "records/RecordsTable.h"
-#include "runtime/TextFile.h"
 
 #include <QIODevice>
 

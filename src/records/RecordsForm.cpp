@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "records/RecordsForm.h"
 
+#include "forms/Dialogs.h"
 #include "records/Ranking.h"
 #include "records/RecordsFile.h"
-#include "runtime/Dialogs.h"
-#include "runtime/Texts.h"
+#include "texts/Texts.h"
 
 namespace vuklan {
 

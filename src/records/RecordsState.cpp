@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "records/RecordsState.h"
 
-#include "runtime/SetIfChanged.h"
+#include "forms/SetIfChanged.h"
 
 namespace vuklan {
 

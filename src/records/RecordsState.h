@@ -4,8 +4,8 @@
 // once. The cells draw from it, and its setters tell an observer of every real change, as the
 // main window's state does.
 
+#include "forms/LabelState.h"
 #include "records/RecordsTable.h"
-#include "runtime/LabelState.h"
 
 namespace vuklan {
 

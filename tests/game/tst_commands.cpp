@@ -3,9 +3,9 @@
 // alone, and the clickable labels light up and go back exactly as the pointer path says.
 
 #include "game/MainForm.h"
-#include "runtime/Texts.h"
 #include "ScriptedDialogs.h"
 #include "ScriptedRandom.h"
+#include "texts/Texts.h"
 
 #include <QTest>
 

@@ -2,9 +2,9 @@
 // Game flow: new games at every level, skips, the all-open and level messages.
 
 #include "game/MainForm.h"
-#include "runtime/Texts.h"
 #include "ScriptedDialogs.h"
 #include "ScriptedRandom.h"
+#include "texts/Texts.h"
 
 #include <QTest>
 

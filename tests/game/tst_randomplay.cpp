@@ -2,13 +2,13 @@
 // Random play on the rules: a seeded stream of events of every kind, with the game's invariants
 // checked after each one.
 
+#include "forms/Conversions.h"
 #include "game/MainForm.h"
 #include "records/Ranking.h"
-#include "runtime/Conversions.h"
-#include "runtime/Texts.h"
 #include "ScriptedDialogs.h"
 #include "ScriptedRandom.h"
 #include "Shapes.h"
+#include "texts/Texts.h"
 
 #include <QTest>
 

@@ -3,12 +3,12 @@
 // What the tests of the main window share: a fresh window for each test, in a game folder of its
 // own, with scripted boxes and generator, and real pointer events at the controls' places.
 
+#include "forms/Fonts.h"
+#include "forms/widgets/FormGrid.h"
+#include "forms/widgets/FormLabel.h"
 #include "GameFolder.h"
 #include "mainwindow/frmvuk.h"
-#include "records/frmbre.h"
-#include "runtime/Fonts.h"
-#include "runtime/widgets/FormGrid.h"
-#include "runtime/widgets/FormLabel.h"
+#include "records/window/frmbre.h"
 #include "ScriptedDialogs.h"
 #include "ScriptedRandom.h"
 #include "WidgetHelpers.h"

@@ -4,7 +4,7 @@
 
 #include "FileHelpers.h"
 #include "MainWindowFixture.h"
-#include "runtime/Texts.h"
+#include "texts/Texts.h"
 
 #include <QAccessible>
 #include <QMap>

@@ -3,7 +3,7 @@
 // box, the shortcuts and play on the field.
 
 #include "MainWindowFixture.h"
-#include "runtime/Texts.h"
+#include "texts/Texts.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

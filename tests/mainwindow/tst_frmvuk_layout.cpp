@@ -2,10 +2,10 @@
 // The main window as designed: its texts, the controls' places and fonts, captions that fit,
 // the credits box that never scrolls, the background picture and the colours under any theme.
 
+#include "forms/widgets/FlatComboStyle.h"
 #include "mainwindow/ControlTable.h"
 #include "MainWindowFixture.h"
-#include "runtime/Texts.h"
-#include "runtime/widgets/FlatComboStyle.h"
+#include "texts/Texts.h"
 
 #include <QComboBox>
 #include <QFontInfo>

@@ -2,10 +2,10 @@
 // The main window's life: the exit with and without the records window, the session save, and
 // the size limits.
 
-#include "mainwindow/GameApplication.h"
+#include "app/GameApplication.h"
 #include "MainWindowFixture.h"
 #include "records/RecordsFile.h"
-#include "runtime/Texts.h"
+#include "texts/Texts.h"
 
 #include <QFile>
 

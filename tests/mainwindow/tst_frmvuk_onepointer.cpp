@@ -4,7 +4,7 @@
 // it is tested with the screen reader itself, in tests/orca.)
 
 #include "MainWindowFixture.h"
-#include "runtime/Texts.h"
+#include "texts/Texts.h"
 
 #include <QAccessible>
 #include <QComboBox>

@@ -5,7 +5,7 @@
 
 #include "FileHelpers.h"
 #include "MainWindowFixture.h"
-#include "runtime/Texts.h"
+#include "texts/Texts.h"
 
 #include <QComboBox>
 

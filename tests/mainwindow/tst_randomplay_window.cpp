@@ -2,17 +2,17 @@
 // Random play through the real window: seeded pointer events anywhere on it, and after each one
 // the window shows exactly the game's state.
 
+#include "forms/Conversions.h"
+#include "forms/Fonts.h"
+#include "forms/widgets/FormGrid.h"
+#include "forms/widgets/FormLabel.h"
 #include "mainwindow/ControlTable.h"
 #include "mainwindow/frmvuk.h"
-#include "records/frmbre.h"
-#include "runtime/Conversions.h"
-#include "runtime/Fonts.h"
-#include "runtime/Texts.h"
-#include "runtime/widgets/FormGrid.h"
-#include "runtime/widgets/FormLabel.h"
+#include "records/window/frmbre.h"
 #include "ScriptedDialogs.h"
 #include "ScriptedRandom.h"
 #include "Shapes.h"
+#include "texts/Texts.h"
 #include "WidgetHelpers.h"
 
 #include <QApplication>

@@ -5,8 +5,8 @@
 // from the preloaded failing calls of support/failing_io.c.
 
 #include "FileHelpers.h"
-#include "records/frmbre.h"
-#include "runtime/Cp1251.h"
+#include "files/Cp1251.h"
+#include "records/window/frmbre.h"
 #include "ScriptedDialogs.h"
 #include "WidgetHelpers.h"
 

@@ -2,13 +2,13 @@
 // The records window: opening, re-opening, closing, the give-up, and files that fail.
 
 #include "FileHelpers.h"
+#include "forms/widgets/FormGrid.h"
+#include "forms/widgets/FormLabel.h"
 #include "GameFolder.h"
 #include "NotAFile.h"
-#include "records/frmbre.h"
-#include "runtime/Texts.h"
-#include "runtime/widgets/FormGrid.h"
-#include "runtime/widgets/FormLabel.h"
+#include "records/window/frmbre.h"
 #include "ScriptedDialogs.h"
+#include "texts/Texts.h"
 #include "WidgetHelpers.h"
 
 #include <QAccessible>

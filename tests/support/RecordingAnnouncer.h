@@ -2,7 +2,7 @@
 #pragma once
 // A screen reader for tests: it listens and keeps every text it was told.
 
-#include "runtime/Announcer.h"
+#include "forms/Announcer.h"
 
 #include <QStringList>
 

@@ -2,7 +2,7 @@
 #pragma once
 // Boxes for tests: they record what they were asked to show and answer from a script.
 
-#include "runtime/Dialogs.h"
+#include "forms/Dialogs.h"
 
 #include <QStringList>
 

@@ -2,7 +2,7 @@
 #pragma once
 // Generators for tests: a scripted sequence of values that logs every call, and a seeded engine.
 
-#include "runtime/Random.h"
+#include "forms/Random.h"
 
 #include <QStringList>
 

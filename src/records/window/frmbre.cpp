@@ -1,0 +1,217 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "records/window/frmbre.h"
+
+#include "files/Picture.h"
+#include "forms/Conversions.h"
+#include "forms/Dialogs.h"
+#include "forms/Fonts.h"
+#include "forms/Twips.h"
+#include "forms/widgets/FormGrid.h"
+#include "forms/widgets/FormLabel.h"
+#include "forms/widgets/ScreenReaderAnnouncer.h"
+#include "texts/Texts.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QShortcut>
+
+#include <utility>
+
+namespace vuklan {
+
+namespace {
+// The one records window, while it exists; what stage of its life it is in, its form tells.
+QPointer<frmbre> g_window;
+
+// A command button as the design's platform has it: with the focus, Space and Return both click
+// it, although it is neither the window's default nor its cancel button.
+class CommandButton final : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+            event->modifiers() == Qt::NoModifier) {
+            event->accept();
+            click();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+};
+} // namespace
+
+frmbre::frmbre(Dialogs& dialogs) : FormOwner(dialogs) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(texts::RecordsCaption);
+    resize(twips(4305), twips(3930));
+
+    const QFont font = designFont(FontId::Times11);
+    const Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
+    for (int row = 0; row < kRecordRows; ++row) {
+        const int top = 105 + 315 * row;
+        label2_[std::size_t(row)] = new FormLabel(this, form_.state.view(RecordsCell::Label2, row),
+                                                  twipsRect(105, top, 2955, 330), font, alignment);
+        label1_[std::size_t(row)] = new FormLabel(this, form_.state.view(RecordsCell::Label1, row),
+                                                  twipsRect(3045, top, 1170, 330), font, alignment);
+    }
+    // The grid, for the keyboard and assistive technology: a table of names and scores. Tab
+    // reaches it and the arrows move its mark from row to row; each row reads as its place, the
+    // name and the score. It takes the focus only by the keyboard, and shows its mark only then.
+    std::vector<FormLabel*> cells;
+    for (int row = 0; row < kRecordRows; ++row) {
+        cells.push_back(label2_[std::size_t(row)]);
+        cells.push_back(label1_[std::size_t(row)]);
+    }
+    auto* grid = new FormGrid(this, cells, 2);
+    grid->setObjectName(QStringLiteral("Records"));
+    grid->setAccessibleName(texts::RecordsCaption);
+    grid->setFocusPolicy(Qt::TabFocus);
+    grid->setMarkSource(&markedCell_);
+    grid->setMarkByRows(true);
+    grid->onMarkMoved = [this, grid](int cell) {
+        const int from = std::exchange(markedCell_, cell - cell % 2); // the row's name cell
+        grid->markMoved(from);
+    };
+    grid->cellText = [grid](int cell) {
+        auto shown = [grid](int at) {
+            const QString& text = grid->cell(at)->caption();
+            return text.isEmpty() ? texts::EmptyCell : text;
+        };
+        if (cell % 2)
+            return shown(cell);
+        return texts::RecordRow.arg(cell / 2 + 1).arg(shown(cell), shown(cell + 1));
+    };
+    grid->columnText = [](int column) {
+        return column == 0 ? texts::NameColumn : texts::ScoreColumn;
+    };
+    command1_ = new CommandButton(texts::Ok, this);
+    command1_->setGeometry(twipsRect(1365, 3360, 1800, 435));
+    command1_->setAutoDefault(false);
+    command1_->setDefault(false);
+    connect(command1_, &QPushButton::clicked, this, &QWidget::close);
+    command1_->setFocus();
+    setTabOrder(command1_, grid);
+    setTabOrder(grid, command1_);
+    // Esc closes the window as OK does.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
+    announcer_ = std::make_unique<ScreenReaderAnnouncer>(this);
+    form_.state.setObserver(this);
+
+    // The Load event.
+    setPicture(loadPicture(texts::PictureFileName));
+}
+
+frmbre::~frmbre() {
+    form_.state.setObserver(nullptr);
+}
+
+frmbre* frmbre::Load(Dialogs& dialogs) {
+    if (!loaded())
+        g_window = new frmbre(dialogs);
+    return g_window;
+}
+
+frmbre* frmbre::loaded() {
+    return g_window && g_window->form_.stage() != RecordsStage::Unloading ? g_window.data()
+                                                                          : nullptr;
+}
+
+void frmbre::cellChanged(RecordsCell cell, int row) {
+    (cell == RecordsCell::Label1 ? label1_ : label2_)[std::size_t(row)]->sync();
+}
+
+void frmbre::announce(const QString& text) {
+    if (!announcer_->listening())
+        return;
+    pendingAnnouncement_ = text;
+    if (isActiveWindow())
+        announcePending();
+}
+
+void frmbre::announcePending() {
+    // Once the events of the window's arrival are out.
+    if (!pendingAnnouncement_.isEmpty())
+        announcer_->announceSoon(std::exchange(pendingAnnouncement_, QString()));
+}
+
+void frmbre::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        // The button shows its focus ring from the window's first arrival on, as after a Tab:
+        // Qt shows it only once the keyboard has moved the focus.
+        if (!arrived_) {
+            arrived_ = true;
+            setAttribute(Qt::WA_KeyboardFocusChange);
+            update();
+        }
+        // After the window's own focus has been told.
+        announcePending();
+    }
+    FormWindow::changeEvent(event);
+}
+
+void frmbre::closeEvent(QCloseEvent* event) {
+    // The Unload event: whatever closes the window, the table goes to the file first (once).
+    form_.Unload();
+    event->accept();
+}
+
+namespace {
+// Loads the window. One that is open already keeps what was entered into it: its table is
+// stored before the file is read into it again.
+frmbre* openRecordsWindow(Dialogs& dialogs) {
+    if (frmbre* open = frmbre::loaded()) {
+        open->form().WriteRecords();
+        return open;
+    }
+    return frmbre::Load(dialogs);
+}
+
+void showWindow(frmbre* window) {
+    // An open window that was minimised comes back.
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+} // namespace
+
+void ShowRecords(Dialogs& dialogs) {
+    frmbre* window = openRecordsWindow(dialogs);
+    window->form().ReadRecords();
+    showWindow(window);
+}
+
+void GiveUp(Dialogs& dialogs, const QString& remainingCaption) {
+    QPointer<frmbre> window = openRecordsWindow(dialogs);
+    showWindow(window);
+    window->form().ReadRecords();
+    // Nothing entered into a table whose file could not be read would be kept: ask no name.
+    if (!window || !window->form().fileReadable())
+        return;
+    // The result is on the disk before the name is asked.
+    const double result = textToNumber(remainingCaption);
+    const std::optional<int> row = window->form().enterResult(result);
+    if (!window)
+        return;
+    if (!row) {
+        window->announce(texts::RecordNotEntered.arg(numberToText(result)));
+        return;
+    }
+    const QString typed = dialogs.rtcInputBox(texts::NamePrompt);
+    // The window may have been closed while the box was open (the program was ended): then the
+    // entry is stored already, and the name comes too late.
+    if (window) {
+        window->form().nameGiven(*row, typed);
+        // The box was asked for while the records window was still on its way to the front, so
+        // the main window owns it and gets the focus back: the player goes on in the records.
+        showWindow(window);
+        window->announce(texts::RecordEntered.arg(numberToText(result)).arg(*row + 1));
+    }
+}
+
+} // namespace vuklan

@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The records window "Лучшие результаты": the ten rows of the records table, names on the left
+// and scores on the right, and an OK button. Its cells show the window's state while it is open;
+// closing it writes them to the records file. There is one such window, with no owner: it stays
+// open when the main window closes.
+
+#include "forms/widgets/FormWindow.h"
+#include "records/RecordsForm.h"
+
+#include <array>
+#include <memory>
+
+class QPushButton;
+
+namespace vuklan {
+
+class Dialogs;
+class FormLabel;
+class ScreenReaderAnnouncer;
+
+class frmbre final : private FormOwner<RecordsForm>, public FormWindow, private RecordsObserver {
+public:
+    // Loads the window (creating it and running its Load event) unless it is loaded already.
+    static frmbre* Load(Dialogs& dialogs);
+    // The loaded window, or none (a closed window counts as unloaded at once, although it is
+    // destroyed only when the event loop comes back).
+    static frmbre* loaded();
+
+    ~frmbre() override;
+
+    RecordsForm& form() { return form_; }
+    const RecordsTable& table() const { return form_.state.table(); }
+    QPushButton* okButton() const { return command1_; }
+    // Tells a screen reader what the window shows, once the window is the active one (so that
+    // what the reader says of the window's arrival does not cut it off).
+    void announce(const QString& text);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    explicit frmbre(Dialogs& dialogs);
+    void announcePending();
+    void cellChanged(RecordsCell cell, int row) override;
+
+    std::array<FormLabel*, kRecordRows> label1_{}; // score cells
+    std::array<FormLabel*, kRecordRows> label2_{}; // name cells
+    QPushButton* command1_ = nullptr;
+    std::unique_ptr<ScreenReaderAnnouncer> announcer_;
+    QString pendingAnnouncement_;
+    int markedCell_ = 0;   // the name cell of the row that the table's mark is on
+    bool arrived_ = false; // whether the window has been the active one
+};
+
+// "Рекорды": opens the window with the table from the file.
+void ShowRecords(Dialogs& dialogs);
+
+// "Сдаюсь": opens the window, and enters the result (the remaining counter's text, read as a
+// number) with the player's name if it ranks.
+void GiveUp(Dialogs& dialogs, const QString& remainingCaption);
+
+} // namespace vuklan
