@@ -7,9 +7,9 @@
 #include "app/GameApplication.h"
 #include "forms/Dialogs.h"
 #include "forms/Random.h"
-#include "game/MainForm.h"
+#include "game/Game.h"
 #include "mainwindow/ControlTable.h"
-#include "mainwindow/frmvuk.h"
+#include "mainwindow/MainWindow.h"
 #include "session/SingleCopy.h"
 
 #include <QApplication>
@@ -36,8 +36,8 @@ using namespace vuklan;
 namespace {
 class SilentDialogs final : public Dialogs {
 public:
-    void rtcMsgBox(const QString&) override {}
-    QString rtcInputBox(const QString&) override { return {}; }
+    void message(const QString&) override {}
+    QString askText(const QString&) override { return {}; }
 };
 
 std::int64_t nowNs() {
@@ -51,7 +51,7 @@ std::vector<int> randomSquares(std::size_t count, std::uint64_t seed) {
     EngineRandom random([seed]() mutable { return seed++; });
     std::vector<int> squares(count);
     for (int& s : squares)
-        s = int(random.rtcRandomNext() * kSquares);
+        s = int(random.next() * kSquares);
     return squares;
 }
 
@@ -60,17 +60,17 @@ std::vector<int> randomSquares(std::size_t count, std::uint64_t seed) {
 void markingPass(benchmark::State& state) {
     EngineRandom random([n = std::uint64_t(1)]() mutable { return n++; });
     SilentDialogs dialogs;
-    MainForm form(random, dialogs);
-    form.state.combo1Text = QStringLiteral("сложно"); // a field in play, some squares open
-    form.NewGame();
+    Game form(random, dialogs);
+    form.state.levelText = QStringLiteral("сложно"); // a field in play, some squares open
+    form.newGame();
     const std::vector<int> squares = randomSquares(4096, 7);
     std::vector<PieceKindValue> kinds(4096);
     for (auto& k : kinds)
-        k = PieceKindValue(random.rtcRandomNext() * kPieceKinds);
+        k = PieceKindValue(random.next() * kPieceKinds);
     std::size_t i = 0;
     for (auto _ : state) {
-        form.state.PieceKind = kinds[i];
-        form.Label1_MouseMove(std::int16_t(squares[i]));
+        form.state.pieceKind = kinds[i];
+        form.markAt(std::int16_t(squares[i]));
         i = (i + 1) & 4095;
     }
     benchmark::DoNotOptimize(form.state.squareColor(0));
@@ -144,7 +144,7 @@ void movePointer(benchmark::State& state, QWidget* window) {
 void windowMove(benchmark::State& state) {
     EngineRandom random;
     SilentDialogs dialogs;
-    frmvuk window(random, dialogs);
+    MainWindow window(random, dialogs);
     window.show();
     QTest::qWaitForWindowExposed(&window);
     movePointer(state, &window);
@@ -225,7 +225,7 @@ int child(const QString& kind, std::int64_t startNs, int moves, int argc, char**
         mark(startNs, "SingleCopy");
         game = std::make_unique<GameApplication>();
         mark(startNs, "GameApplication");
-        window = std::make_unique<frmvuk>(game->random(), game->dialogs());
+        window = std::make_unique<MainWindow>(game->random(), game->dialogs());
         window->setAttribute(Qt::WA_DeleteOnClose, false);
         mark(startNs, "frmvuk");
     } else {

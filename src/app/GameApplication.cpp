@@ -2,8 +2,8 @@
 #include "app/GameApplication.h"
 
 #include "forms/Fonts.h"
-#include "mainwindow/frmvuk.h"
-#include "records/window/frmbre.h"
+#include "mainwindow/MainWindow.h"
+#include "records/window/RecordsWindow.h"
 #include "session/activation/WindowActivation.h"
 
 #include <QApplication>
@@ -25,7 +25,7 @@ constexpr int kActivationWaitMs = 500;
 
 // An open records window is closed as by its close box, so that its table reaches the file.
 void closeRecordsWindow() {
-    if (frmbre* window = frmbre::loaded())
+    if (RecordsWindow* window = RecordsWindow::loaded())
         window->close();
 }
 } // namespace
@@ -62,7 +62,7 @@ void GameApplication::bringToFront(const QString& activationToken, const QString
         window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
         window->raise();
         window->activateWindow();
-        if (front == nullptr || dynamic_cast<frmvuk*>(window) != nullptr)
+        if (front == nullptr || dynamic_cast<MainWindow*>(window) != nullptr)
             front = window;
     }
     QtDialogs::bringOpenBoxToFront(); // the box the game waits for goes on top of them
@@ -92,8 +92,8 @@ void GameApplication::bringToFront(const QString& activationToken, const QString
 }
 
 void GameApplication::commitData() {
-    if (frmbre* window = frmbre::loaded())
-        window->form().WriteRecords();
+    if (RecordsWindow* window = RecordsWindow::loaded())
+        window->form().writeRecords();
 }
 
 } // namespace vuklan

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/GameApplication.h"
-#include "mainwindow/frmvuk.h"
+#include "mainwindow/MainWindow.h"
 #include "session/SingleCopy.h"
 
 #include <QApplication>
@@ -14,13 +14,13 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     vuklan::GameApplication game;
     if (copy.outcome() == vuklan::SingleCopy::Outcome::Refused) {
-        game.dialogs().rtcMsgBox(copy.why());
+        game.dialogs().message(copy.why());
         return 1;
     }
     QObject::connect(&copy, &vuklan::SingleCopy::frontRequested, &app,
                      &vuklan::GameApplication::bringToFront);
     copy.startListening();
-    auto* window = new vuklan::frmvuk(game.random(), game.dialogs());
+    auto* window = new vuklan::MainWindow(game.random(), game.dialogs());
     window->show();
     return app.exec();
 }

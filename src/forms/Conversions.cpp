@@ -33,7 +33,7 @@ bool tooSmallForADouble(const std::string& number) {
 }
 } // namespace
 
-double rtcR8ValFromBstr(QStringView text) {
+double textToNumber(QStringView text) {
     qsizetype i = 0;
     const qsizetype n = text.size();
     while (i < n && (text[i] == u' ' || text[i] == u'\t' || text[i] == u'\n' || text[i] == u'\r'))

@@ -10,9 +10,9 @@ class Dialogs {
 public:
     virtual ~Dialogs() = default;
     // A message with one OK button under the application title.
-    virtual void rtcMsgBox(const QString& prompt) = 0;
+    virtual void message(const QString& prompt) = 0;
     // Asks for a text under the application title; gives an empty text on Cancel.
-    virtual QString rtcInputBox(const QString& prompt) = 0;
+    virtual QString askText(const QString& prompt) = 0;
 };
 
 } // namespace vuklan

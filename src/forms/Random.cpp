@@ -9,11 +9,11 @@ EngineRandom::EngineRandom() : EngineRandom(&EngineRandom::systemSeed) {}
 
 EngineRandom::EngineRandom(Seeder seeder) : seeder_(std::move(seeder)), engine_(seeder_()) {}
 
-void EngineRandom::rtcRandomize() {
+void EngineRandom::reseed() {
     engine_.seed(seeder_());
 }
 
-double EngineRandom::rtcRandomNext() {
+double EngineRandom::next() {
     // The top 53 bits make a double exactly; the result never reaches 1.
     return double(engine_() >> 11) * 0x1.0p-53;
 }

@@ -13,9 +13,9 @@ class RandomSource {
 public:
     virtual ~RandomSource() = default;
     // Reseeds the generator; the game does it once before every deal.
-    virtual void rtcRandomize() = 0;
+    virtual void reseed() = 0;
     // The next value r, 0 <= r < 1.
-    virtual double rtcRandomNext() = 0;
+    virtual double next() = 0;
 };
 
 // A 64-bit Mersenne Twister. Each reseed takes a fresh seed from the seeder; by default that mixes
@@ -27,8 +27,8 @@ public:
     EngineRandom();
     explicit EngineRandom(Seeder seeder);
 
-    void rtcRandomize() override;
-    double rtcRandomNext() override;
+    void reseed() override;
+    double next() override;
 
     static std::uint64_t systemSeed();
 

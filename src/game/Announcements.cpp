@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "forms/Announcer.h"
-#include "game/MainForm.h"
+#include "game/Game.h"
 #include "texts/Texts.h"
 
 #include <QStringList>
@@ -13,17 +13,17 @@ namespace vuklan {
 // counters, the next piece in words, and when that piece has no place left. The window shows
 // nothing new.
 
-bool MainForm::announcing() const {
+bool Game::announcing() const {
     return announcer_ && announcer_->listening();
 }
 
-void MainForm::announce(const QString& text) {
+void Game::announce(const QString& text) {
     announcer_->announce(text);
 }
 
-QString MainForm::pieceWords() const {
+QString Game::pieceWords() const {
     // Its size, then its rows as the preview shows them, each by the preview's cells it covers.
-    const auto cells = pieceInfo(state.PieceKind).preview();
+    const auto cells = pieceInfo(state.pieceKind).preview();
     QStringList rows;
     for (int row = 0; row < 4; ++row) {
         QStringList columns;
@@ -35,25 +35,25 @@ QString MainForm::pieceWords() const {
                         .arg(row + 1)
                         .arg(columns.join(QStringLiteral(", ")));
     }
-    const int anchor = anchorCell(pieceInfo(state.PieceKind));
+    const int anchor = anchorCell(pieceInfo(state.pieceKind));
     rows << texts::PieceOnMark.arg(anchor / 4 + 1).arg(anchor % 4 + 1);
     return texts::PieceSizes[cells.size() - 1] + QStringLiteral("; ") +
            rows.join(QStringLiteral("; "));
 }
 
-QString MainForm::dealtPieceWords() const {
+QString Game::dealtPieceWords() const {
     QString words = pieceWords() + u'.';
-    if (CountClosed() > 0 && !fitsSomewhere(state.PieceKind))
+    if (countClosed() > 0 && !fitsSomewhere(state.pieceKind))
         words += u' ' + texts::FitsNowhere;
     return words;
 }
 
-void MainForm::announcePlacement(int opened) {
+void Game::announcePlacement(int opened) {
     if (opened <= 0) {
         announce(texts::NothingPlaced);
         return;
     }
-    announce(texts::PiecePlaced.arg(opened).arg(state.label(Control::Label7).caption,
+    announce(texts::PiecePlaced.arg(opened).arg(state.label(Control::Remaining).caption,
                                                 dealtPieceWords()));
 }
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "forms/Conversions.h"
-#include "game/MainForm.h"
+#include "game/Game.h"
 
 #include <array>
 
 namespace vuklan {
 
-std::size_t MainForm::placeAt(PieceKindValue kind, int index, std::array<int, 5>& squares) const {
+std::size_t Game::placeAt(PieceKindValue kind, int index, std::array<int, 5>& squares) const {
     const auto offsets = pieceInfo(kind).fieldOffsets();
     std::size_t marked = offsets.size();
     for (std::size_t n = 0; n < offsets.size(); ++n) {
@@ -31,18 +31,18 @@ std::size_t MainForm::placeAt(PieceKindValue kind, int index, std::array<int, 5>
     return marked;
 }
 
-void MainForm::Label1_MouseMove(std::int16_t index) {
+void Game::markAt(std::int16_t index) {
     // The pass paints every square white and then the piece blue where it fits. Nothing can see
     // the field in between, so it first works out which squares end up blue and then paints the
     // field once: only squares whose colour really changes are touched, at every pointer move.
     std::array<int, 5> squares{};
-    const std::size_t marked = placeAt(state.PieceKind, index, squares);
+    const std::size_t marked = placeAt(state.pieceKind, index, squares);
     state.markSquares({squares.data(), marked});
 }
 
-void MainForm::Label1_MouseDown(std::int16_t button) {
+void Game::pressOnField(std::int16_t button) {
     if (button == mouse_button::Right) {
-        state.PieceKind = turnedKind(state.PieceKind);
+        state.pieceKind = turnedKind(state.pieceKind);
     } else if (button == mouse_button::Left) {
         bool placed = false;
         for (int square = 0; square < kSquares; ++square) {
@@ -52,14 +52,14 @@ void MainForm::Label1_MouseDown(std::int16_t button) {
             }
         }
         if (placed) {
-            setLabel7Caption(numberToText(CountClosed()));
-            DealPiece();
+            setRemainingCaption(numberToText(countClosed()));
+            dealPiece();
         }
     }
-    Tecdet();
+    showPreview();
 }
 
-int MainForm::CountClosed() const {
+int Game::countClosed() const {
     int count = 0;
     for (int square = 0; square < kSquares; ++square)
         if (state.squareClosed(square))
@@ -67,7 +67,7 @@ int MainForm::CountClosed() const {
     return count;
 }
 
-int MainForm::placesFor(PieceKindValue kind) const {
+int Game::placesFor(PieceKindValue kind) const {
     int places = 0;
     std::array<int, 5> squares{};
     for (int square = 0; square < kSquares; ++square)
@@ -76,7 +76,7 @@ int MainForm::placesFor(PieceKindValue kind) const {
     return places;
 }
 
-bool MainForm::fitsSomewhere(PieceKindValue kind) const {
+bool Game::fitsSomewhere(PieceKindValue kind) const {
     const PieceKindValue first = kind;
     std::array<int, 5> squares{};
     do {

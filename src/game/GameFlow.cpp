@@ -2,70 +2,71 @@
 #include "forms/Conversions.h"
 #include "forms/Dialogs.h"
 #include "forms/Random.h"
-#include "game/MainForm.h"
+#include "game/Game.h"
 #include "texts/Texts.h"
 
 namespace vuklan {
 
-MainForm::MainForm(RandomSource& random, Dialogs& dialogs, MainFormWindows* windows)
+Game::Game(RandomSource& random, Dialogs& dialogs, GameWindows* windows)
     : random_(random), dialogs_(dialogs), windows_(windows) {}
 
-double MainForm::captionNumber(Control counter) const {
+double Game::captionNumber(Control counter) const {
     return textToNumber(state.label(counter).caption);
 }
 
-void MainForm::setLabel7Caption(const QString& caption) {
-    if (state.setCaption(Control::Label7, 0, caption))
-        Label7_Change();
+void Game::setRemainingCaption(const QString& caption) {
+    if (state.setCaption(Control::Remaining, 0, caption))
+        remainingChanged();
 }
 
-void MainForm::openRandomSquares(int draws) {
+void Game::openRandomSquares(int draws) {
     for (int n = 0; n < draws; ++n)
-        state.openSquare(int(random_.rtcRandomNext() * kSquares));
+        state.openSquare(int(random_.next() * kSquares));
 }
 
-void MainForm::NewGame() {
+void Game::newGame() {
     for (int square = 0; square < kSquares; ++square)
         state.closeSquare(square);
     // Exact comparisons: any other text, however close, opens nothing.
-    if (state.combo1Text == texts::LevelEasy)
+    if (state.levelText == texts::LevelEasy)
         openRandomSquares(21);
-    if (state.combo1Text == texts::LevelHard)
+    if (state.levelText == texts::LevelHard)
         openRandomSquares(41);
-    if (state.combo1Text == texts::LevelVeryHard)
+    if (state.levelText == texts::LevelVeryHard)
         openRandomSquares(61);
-    setLabel7Caption(numberToText(CountClosed()));
-    DealPiece();
-    Tecdet();
-    state.setCaption(Control::Label5, 0, kSkipsPerGame);
+    setRemainingCaption(numberToText(countClosed()));
+    dealPiece();
+    showPreview();
+    state.setCaption(Control::SkipsLeft, 0, kSkipsPerGame);
     pointerMarks_ = false;
     keysTold_ = false;
     if (announcing())
-        announce(texts::NewGameStarted.arg(state.combo1Text, state.label(Control::Label7).caption,
+        announce(texts::NewGameStarted.arg(state.levelText, state.label(Control::Remaining).caption,
                                            dealtPieceWords()));
 }
 
-void MainForm::Label3_Click() {
-    if (!(captionNumber(Control::Label5) > 0)) {
+void Game::skipPiece() {
+    if (!(captionNumber(Control::SkipsLeft) > 0)) {
         if (announcing())
             announce(texts::NoSkipsLeft);
         return;
     }
-    state.setCaption(Control::Label5, 0, numberToText(captionNumber(Control::Label5) - 1));
-    DealPiece();
-    Tecdet();
+    state.setCaption(Control::SkipsLeft, 0, numberToText(captionNumber(Control::SkipsLeft) - 1));
+    dealPiece();
+    showPreview();
     pointerMarks_ = false;
     if (announcing())
-        announce(texts::PieceSkipped.arg(state.label(Control::Label5).caption, dealtPieceWords()));
+        announce(
+            texts::PieceSkipped.arg(state.label(Control::SkipsLeft).caption, dealtPieceWords()));
 }
 
-void MainForm::Label7_Change() {
-    if (captionNumber(Control::Label7) == 0)
-        dialogs_.rtcMsgBox(texts::AllOpenMessage);
+void Game::remainingChanged() {
+    if (captionNumber(Control::Remaining) == 0)
+        dialogs_.message(texts::AllOpenMessage);
 }
 
-void MainForm::Combo1_Click() {
-    dialogs_.rtcMsgBox(texts::LevelMessage);
+void Game::levelPicked() {
+    dialogs_.message(texts::LevelMessage);
 }
 
 } // namespace vuklan

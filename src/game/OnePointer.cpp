@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "game/MainForm.h"
+#include "game/Game.h"
 #include "texts/Texts.h"
 
 #include <array>
@@ -11,51 +11,51 @@ namespace vuklan {
 // the field's rules have it. The keys and the commands change the field and the piece without a
 // pass of the pointer, so a press that follows one of them marks first.
 
-void MainForm::pointerMove(std::int16_t square) {
-    Label1_MouseMove(square);
+void Game::pointerMove(std::int16_t square) {
+    markAt(square);
     state.setFocusMark(square);
     pointerMarks_ = true;
 }
 
-void MainForm::pointerDown(std::int16_t square, std::int16_t button) {
+void Game::pointerDown(std::int16_t square, std::int16_t button) {
     if (!pointerMarks_)
         pointerMove(square);
     press(button);
 }
 
-void MainForm::markMove(int square) {
+void Game::markMove(int square) {
     state.setFocusMark(square);
     // Over an open square the pointer reaches the window, and so does the mark.
     if (state.squareClosed(square))
-        Label1_MouseMove(std::int16_t(square));
+        markAt(std::int16_t(square));
     else
-        Form_MouseMove();
+        hoverBackground();
     pointerMarks_ = false;
 }
 
-void MainForm::keyDown(std::int16_t button) {
+void Game::keyDown(std::int16_t button) {
     const auto square = std::int16_t(state.focusMark());
     pointerMarks_ = false;
     if (!state.squareClosed(square)) {
-        Form_MouseMove(); // a press there reaches the window, which does nothing with it
+        hoverBackground(); // a press there reaches the window, which does nothing with it
         if (announcing())
             announce(texts::SquareAlreadyOpen);
         return;
     }
-    Label1_MouseMove(square);
+    markAt(square);
     if (button != mouse_button::Right) {
         press(button);
         return;
     }
-    Label1_MouseDown(button);
-    Label1_MouseMove(square);
+    pressOnField(button);
+    markAt(square);
     if (announcing())
         announce(
             texts::PieceTurned.arg(pieceWords()) + u' ' +
             (state.squareColor(square) == colors::Blue ? texts::FitsHere : texts::DoesNotFitHere));
 }
 
-int MainForm::nextPlace(PieceKindValue kind, bool backwards) const {
+int Game::nextPlace(PieceKindValue kind, bool backwards) const {
     const int step = backwards ? kSquares - 1 : 1;
     std::array<int, 5> squares{};
     for (int n = 1; n <= kSquares; ++n) {
@@ -66,8 +66,8 @@ int MainForm::nextPlace(PieceKindValue kind, bool backwards) const {
     return -1;
 }
 
-void MainForm::nextPlaceKey(bool backwards) {
-    const PieceKindValue kind = state.PieceKind;
+void Game::nextPlaceKey(bool backwards) {
+    const PieceKindValue kind = state.pieceKind;
     if (const int square = nextPlace(kind, backwards); square >= 0) {
         markMove(square);
         if (announcing())
@@ -87,26 +87,26 @@ void MainForm::nextPlaceKey(bool backwards) {
         announce(elsewhere > 0 ? texts::NoPlaceThisTurn.arg(elsewhere) : texts::FitsNowhere);
 }
 
-void MainForm::fieldFocused() {
+void Game::fieldFocused() {
     if (!keysTold_)
         keysKey();
 }
 
-void MainForm::keysKey() {
+void Game::keysKey() {
     if (!announcing())
         return;
     keysTold_ = true;
     announce(texts::KeysSentence);
 }
 
-void MainForm::press(std::int16_t button) {
+void Game::press(std::int16_t button) {
     const bool heard = announcing();
-    const int closedBefore = heard ? CountClosed() : 0;
-    Label1_MouseDown(button);
+    const int closedBefore = heard ? countClosed() : 0;
+    pressOnField(button);
     if (!heard)
         return;
     if (button == mouse_button::Left)
-        announcePlacement(closedBefore - CountClosed());
+        announcePlacement(closedBefore - countClosed());
     else if (button == mouse_button::Right)
         announce(texts::PieceTurned.arg(pieceWords()));
 }

@@ -19,16 +19,16 @@ const std::vector<ControlSpec>& table() {
     static const std::vector<ControlSpec> controls{
         // name       kind       bound        idx  left  top   width height font        caption                fore                 back             tooltip
         {"Label4",    K::Label,  {},           0, 3570,  210, 1275, 435, F::SansBold, texts::PreviewCaption, c::DarkBlue,         c::LightGrey,    {}},
-        {"Label3",    K::Label,  C::Label3,    0, 3570, 1890,  960, 435, F::Window,   {},                    {},                  {},              {}},
-        {"Label5",    K::Label,  C::Label5,    0, 4515, 1890,  330, 435, F::Times15,  {},                    {},                  {},              {}},
+        {"Label3",    K::Label,  C::Skip,    0, 3570, 1890,  960, 435, F::Window,   {},                    {},                  {},              {}},
+        {"Label5",    K::Label,  C::SkipsLeft,    0, 4515, 1890,  330, 435, F::Times15,  {},                    {},                  {},              {}},
         {"Combo1",    K::ComboBox, {},         0, 3570, 2310, 1275, 315, F::Window,   texts::LevelVeryEasy,  c::SystemWindowText, c::SystemWindow, texts::LevelTip},
-        {"Label8",    K::Label,  C::Label8,    0, 3570, 2625, 1275, 330, F::SansBold, {},                    {},                  {},              {}},
-        {"Label8",    K::Label,  C::Label8,    1, 3570, 2940, 1275, 330, F::SansBold, {},                    {},                  {},              {}},
-        {"Label8",    K::Label,  C::Label8,    2, 3570, 3255, 1275, 330, F::SansBold, {},                    {},                  {},              {}},
-        {"Label8",    K::Label,  C::Label8,    3, 3570, 3570, 1275, 330, F::SansBold, {},                    {},                  {},              {}},
+        {"Label8",    K::Label,  C::Menu,    0, 3570, 2625, 1275, 330, F::SansBold, {},                    {},                  {},              {}},
+        {"Label8",    K::Label,  C::Menu,    1, 3570, 2940, 1275, 330, F::SansBold, {},                    {},                  {},              {}},
+        {"Label8",    K::Label,  C::Menu,    2, 3570, 3255, 1275, 330, F::SansBold, {},                    {},                  {},              {}},
+        {"Label8",    K::Label,  C::Menu,    3, 3570, 3570, 1275, 330, F::SansBold, {},                    {},                  {},              {}},
         {"Label6",    K::Label,  {},           0,  210, 3570, 1590, 330, F::Window,   texts::Remaining,      c::SystemWindowText, c::SystemWindow, {}},
-        {"Label7",    K::Label,  C::Label7,    0, 1785, 3570,  645, 330, F::Times12,  {},                    {},                  {},              {}},
-        {"Label9",    K::Label,  C::Label9,    0, 2415, 3570,  960, 330, F::Times12,  {},                    {},                  {},              texts::GiveUpTip},
+        {"Label7",    K::Label,  C::Remaining,    0, 1785, 3570,  645, 330, F::Times12,  {},                    {},                  {},              {}},
+        {"Label9",    K::Label,  C::GiveUp,    0, 2415, 3570,  960, 330, F::Times12,  {},                    {},                  {},              texts::GiveUpTip},
         {"Text2",     K::TextBox, {},          0,  210, 3990, 4635, 705, F::Window,   texts::Credits,        c::SystemWindowText, c::LightGrey,    {}},
     };
     // clang-format on

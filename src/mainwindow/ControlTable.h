@@ -4,7 +4,7 @@
 // the game changes are bound to its state; the others carry their design values here.
 
 #include "forms/Fonts.h"
-#include "game/MainFormState.h"
+#include "game/GameState.h"
 
 #include <QString>
 

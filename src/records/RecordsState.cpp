@@ -13,8 +13,8 @@ const bool kShown = true;
 } // namespace
 
 void RecordsState::set(RecordsCell cell, int row, const QString& text) {
-    QString& current = cell == RecordsCell::Label1 ? table_.scores.at(std::size_t(row))
-                                                   : table_.names.at(std::size_t(row));
+    QString& current = cell == RecordsCell::Score ? table_.scores.at(std::size_t(row))
+                                                  : table_.names.at(std::size_t(row));
     setIfChanged(current, text, [&] {
         if (observer_)
             observer_->cellChanged(cell, row);
@@ -22,11 +22,11 @@ void RecordsState::set(RecordsCell cell, int row, const QString& text) {
 }
 
 void RecordsState::setName(int row, const QString& name) {
-    set(RecordsCell::Label2, row, name);
+    set(RecordsCell::Name, row, name);
 }
 
 void RecordsState::setScore(int row, const QString& score) {
-    set(RecordsCell::Label1, row, score);
+    set(RecordsCell::Score, row, score);
 }
 
 void RecordsState::setTable(const RecordsTable& table) {
@@ -37,7 +37,7 @@ void RecordsState::setTable(const RecordsTable& table) {
 }
 
 LabelView RecordsState::view(RecordsCell cell, int row) const {
-    const QString& text = cell == RecordsCell::Label1 ? score(row) : name(row);
+    const QString& text = cell == RecordsCell::Score ? score(row) : name(row);
     return {&kCellBack, &kCellFore, &text, &kShown};
 }
 

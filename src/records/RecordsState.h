@@ -11,8 +11,8 @@ namespace vuklan {
 
 // The cells of the records window, named as in its design.
 enum class RecordsCell {
-    Label1, // a score cell, the right-hand column
-    Label2, // a name cell, the left-hand column
+    Score, // Label1: a score cell, the right-hand column
+    Name,  // Label2: a name cell, the left-hand column
 };
 
 class RecordsObserver {

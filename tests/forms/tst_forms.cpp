@@ -61,7 +61,7 @@ void TestForms::textToNumber_data() {
 void TestForms::textToNumber() {
     QFETCH(QString, text);
     QFETCH(double, value);
-    const double read = rtcR8ValFromBstr(text);
+    const double read = vuklan::textToNumber(text);
     QCOMPARE(read, value);
     QCOMPARE(std::signbit(read), std::signbit(value)); // -0 keeps its sign
 }
@@ -89,7 +89,7 @@ void TestForms::randomValuesStayInRange() {
     EngineRandom random = seededRandom(7);
     std::array<int, 100> hits{};
     for (int i = 0; i < 200000; ++i) {
-        const double r = random.rtcRandomNext();
+        const double r = random.next();
         QVERIFY(r >= 0.0 && r < 1.0);
         ++hits[std::size_t(r * 100)];
     }
@@ -106,7 +106,7 @@ void TestForms::reseedsDifferEvenWhenQuick() {
 
     EngineRandom a = seededRandom(5), b = seededRandom(5);
     for (int i = 0; i < 10; ++i)
-        QCOMPARE(a.rtcRandomNext(), b.rtcRandomNext());
+        QCOMPARE(a.next(), b.next());
 }
 
 void TestForms::colorValues() {

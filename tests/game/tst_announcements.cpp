@@ -55,13 +55,13 @@ void TestAnnouncements::pieceInWords() {
     QFETCH(QString, words);
     Fixture f;
     f.deals(kind);
-    f.form.Label3_Click();
+    f.form.skipPiece();
     QCOMPARE(f.reader.take(), "Деталь заменена. Осталось замен: 2. Новая деталь: " + words + ".");
 }
 
 void TestAnnouncements::placement() {
     Fixture f;
-    f.form.state.PieceKind = 0;
+    f.form.state.pieceKind = 0;
     f.form.markMove(12);
     f.deals(4);
     f.form.keyDown(mouse_button::Left);
@@ -80,11 +80,11 @@ void TestAnnouncements::placement() {
 
 void TestAnnouncements::pressThatPlacesNothing() {
     Fixture f;
-    f.form.state.PieceKind = 0;
+    f.form.state.pieceKind = 0;
     f.form.markMove(8); // the bar would run off the row
     f.form.keyDown(mouse_button::Left);
     QCOMPARE(f.reader.take(), "Здесь деталь не помещается.");
-    f.form.state.PieceKind = 4;
+    f.form.state.pieceKind = 4;
     f.form.keyDown(mouse_button::Left); // opens 8
     f.reader.heard.clear();
     f.form.keyDown(mouse_button::Left);
@@ -93,7 +93,7 @@ void TestAnnouncements::pressThatPlacesNothing() {
 
 void TestAnnouncements::turn() {
     Fixture f;
-    f.form.state.PieceKind = 0;
+    f.form.state.pieceKind = 0;
     f.form.markMove(60);
     f.form.keyDown(mouse_button::Right);
     QCOMPARE(f.reader.take(),
@@ -116,22 +116,22 @@ void TestAnnouncements::skip() {
     Fixture f;
     for (int kind : {4, 4, 4})
         f.deals(kind);
-    f.form.Label3_Click();
-    f.form.Label3_Click();
-    f.form.Label3_Click();
+    f.form.skipPiece();
+    f.form.skipPiece();
+    f.form.skipPiece();
     QCOMPARE(f.reader.take(), "Деталь заменена. Осталось замен: 0. Новая деталь: 1 квадрат; ряд "
                               "1: клетка 1; на отметке: ряд 1, клетка 1.");
-    f.form.Label3_Click();
+    f.form.skipPiece();
     QCOMPARE(f.reader.heard, QStringList{"Замен не осталось."});
 }
 
 void TestAnnouncements::newGame() {
     Fixture f;
-    f.form.state.combo1Text = QStringLiteral("легко");
+    f.form.state.levelText = QStringLiteral("легко");
     for (int n = 0; n < 21; ++n)
         f.random.push(0.055); // 21 draws of square 5
     f.deals(2);
-    f.form.NewGame();
+    f.form.newGame();
     QCOMPARE(f.reader.heard,
              QStringList{"Новая игра, уровень «легко». Осталось открыть: 99. Деталь: 4 квадрата; "
                          "ряд 1: клетки 1, 2; ряд 2: клетки 1, 2; на отметке: ряд 1, клетка 1."});
@@ -145,13 +145,13 @@ void TestAnnouncements::fitsNowhere() {
         if ((square / 10 + square % 10) % 2)
             f.form.state.openSquare(square);
     f.deals(2);
-    f.form.Label3_Click();
+    f.form.skipPiece();
     QCOMPARE(f.reader.take(), "Деталь заменена. Осталось замен: 2. Новая деталь: 4 квадрата; ряд "
                               "1: клетки 1, 2; ряд 2: клетки 1, 2; на отметке: ряд 1, клетка 1. "
                               "Этой детали нет места на поле "
                               "ни в одном повороте.");
     f.deals(4);
-    f.form.Label3_Click();
+    f.form.skipPiece();
     QCOMPARE(f.reader.take(), "Деталь заменена. Осталось замен: 1. Новая деталь: 1 квадрат; ряд "
                               "1: клетка 1; на отметке: ряд 1, клетка 1.");
     // A bar that fits only when turned has a place: only column 0 stays closed.
@@ -161,7 +161,7 @@ void TestAnnouncements::fitsNowhere() {
         else
             f.form.state.closeSquare(square);
     f.deals(0);
-    f.form.Label3_Click();
+    f.form.skipPiece();
     QCOMPARE(f.reader.take(), "Деталь заменена. Осталось замен: 0. Новая деталь: 4 квадрата; ряд "
                               "1: клетки 1, 2, 3, 4; на отметке: ряд 1, клетка 1.");
 }
@@ -171,21 +171,21 @@ void TestAnnouncements::movesAreNotAnnounced() {
     Fixture f;
     f.form.pointerMove(40);
     f.form.markMove(41);
-    f.form.Form_MouseMove();
+    f.form.hoverBackground();
     QCOMPARE(f.reader.heard, QStringList{});
 }
 
 void TestAnnouncements::nobodyListening() {
     Fixture f;
     f.reader.on = false;
-    f.form.state.PieceKind = 0;
+    f.form.state.pieceKind = 0;
     f.form.markMove(12);
     f.form.keyDown(mouse_button::Left);
     f.form.keyDown(mouse_button::Right);
-    f.form.Label3_Click();
-    f.form.NewGame();
+    f.form.skipPiece();
+    f.form.newGame();
     QCOMPARE(f.reader.heard, QStringList{});
-    QCOMPARE(f.form.CountClosed(), 100);
+    QCOMPARE(f.form.countClosed(), 100);
 }
 
 QTEST_GUILESS_MAIN(TestAnnouncements)

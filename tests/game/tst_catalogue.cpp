@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The piece catalogue against the shapes as drawn, the turns, the deal and the preview.
 
-#include "game/MainForm.h"
+#include "game/Game.h"
 #include "ScriptedDialogs.h"
 #include "ScriptedRandom.h"
 #include "Shapes.h"
@@ -86,12 +86,12 @@ void TestCatalogue::turns() {
 void TestCatalogue::dealGivesOnlyDealableKindsEvenly() {
     EngineRandom random = seededRandom(11);
     ScriptedDialogs dialogs;
-    MainForm form(random, dialogs);
+    Game form(random, dialogs);
     std::map<int, int> counts;
     const int deals = 90000;
     for (int i = 0; i < deals; ++i) {
-        form.DealPiece();
-        ++counts[form.state.PieceKind];
+        form.dealPiece();
+        ++counts[form.state.pieceKind];
     }
     QCOMPARE(counts.size(), kDealableKinds.size());
     for (auto [kind, count] : counts) {
@@ -107,32 +107,32 @@ void TestCatalogue::dealReseedsOnceAndRejectsAsDrawn() {
     // bar of two) is taken.
     ScriptedRandom random({0.3, 0.5, 12.0 / 21, 11.5 / 21, 0.0});
     ScriptedDialogs dialogs;
-    MainForm form(random, dialogs);
-    form.DealPiece();
-    QCOMPARE(int(form.state.PieceKind), 11);
+    Game form(random, dialogs);
+    form.dealPiece();
+    QCOMPARE(int(form.state.pieceKind), 11);
     QCOMPARE(random.log, (QStringList{"randomize", "next", "next", "next", "next"}));
 
     ScriptedRandom edges({0.0, 0.999999999});
-    MainForm second(edges, dialogs);
-    second.DealPiece();
-    QCOMPARE(int(second.state.PieceKind), 0);
-    second.DealPiece();
-    QCOMPARE(int(second.state.PieceKind), 20);
+    Game second(edges, dialogs);
+    second.dealPiece();
+    QCOMPARE(int(second.state.pieceKind), 0);
+    second.dealPiece();
+    QCOMPARE(int(second.state.pieceKind), 20);
     QCOMPARE(edges.reseeds(), 2);
 }
 
 void TestCatalogue::previewShowsExactlyTheCurrentKind() {
     ScriptedRandom random({20.5 / 21, 4.5 / 21});
     ScriptedDialogs dialogs;
-    MainForm form(random, dialogs);
+    Game form(random, dialogs);
     for (int kind : {20, 4}) {
-        form.DealPiece();
-        form.Tecdet();
-        QCOMPARE(int(form.state.PieceKind), kind);
+        form.dealPiece();
+        form.showPreview();
+        QCOMPARE(int(form.state.pieceKind), kind);
         const auto cells = kPieceCatalogue[std::size_t(kind)].preview();
         for (int cell = 0; cell < kPreviewCells; ++cell) {
             const bool shown = std::find(cells.begin(), cells.end(), cell) != cells.end();
-            QCOMPARE(form.state.label(Control::Label2, cell).back,
+            QCOMPARE(form.state.label(Control::PreviewCell, cell).back,
                      shown ? colors::Blue : colors::White);
         }
     }

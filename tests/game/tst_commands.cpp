@@ -2,7 +2,7 @@
 // The menu, the give-up and the pointer feedback, as rules: each menu label runs its command
 // alone, and the clickable labels light up and go back exactly as the pointer path says.
 
-#include "game/MainForm.h"
+#include "game/Game.h"
 #include "ScriptedDialogs.h"
 #include "ScriptedRandom.h"
 #include "texts/Texts.h"
@@ -13,36 +13,36 @@ using namespace vuklan;
 
 namespace {
 // Records what the commands asked of the windows.
-class RecordingWindows final : public MainFormWindows {
+class RecordingWindows final : public GameWindows {
 public:
     QStringList calls;
     void showRecordsWindow() override { calls << QStringLiteral("records"); }
     void enterResultOf(const QString& remainingCaption) override {
         calls << QStringLiteral("give up ") + remainingCaption;
     }
-    void Unload() override { calls << QStringLiteral("unload"); }
+    void closeMainWindow() override { calls << QStringLiteral("unload"); }
 };
 
 struct Fixture {
     ScriptedRandom random{{0.0}};
     ScriptedDialogs dialogs;
     RecordingWindows windows;
-    MainForm form{random, dialogs, &windows};
+    Game form{random, dialogs, &windows};
 };
 
 // What the pointer feedback shows: "Label8:k" lit, "Label3", "Label9"; "plain" for white.
-QStringList lit(const MainFormState& state) {
+QStringList lit(const GameState& state) {
     QStringList on;
     for (int k = 0; k < kMenuLabels; ++k) {
-        const LabelState& menu = state.label(Control::Label8, k);
+        const LabelState& menu = state.label(Control::Menu, k);
         if (menu.back == colors::Blue && menu.fore == colors::White)
             on << QStringLiteral("Label8:%1").arg(k);
         else if (menu.back != colors::SystemWindow)
             Q_ASSERT(menu.back == colors::White && menu.fore == colors::Blue);
     }
-    if (state.label(Control::Label3).back == colors::Yellow)
+    if (state.label(Control::Skip).back == colors::Yellow)
         on << QStringLiteral("Label3");
-    if (state.label(Control::Label9).back == colors::Yellow)
+    if (state.label(Control::GiveUp).back == colors::Yellow)
         on << QStringLiteral("Label9");
     return on;
 }
@@ -79,26 +79,26 @@ void TestCommands::menu() {
     QFETCH(QStringList, messages);
     QFETCH(int, reseeds);
     Fixture f;
-    f.form.state.setCaption(Control::Label5, 0, QStringLiteral("1"));
-    f.form.Label8_MouseMove(std::int16_t(index));
-    f.form.Label8_Click(std::int16_t(index));
+    f.form.state.setCaption(Control::SkipsLeft, 0, QStringLiteral("1"));
+    f.form.hoverMenu(std::int16_t(index));
+    f.form.menuCommand(std::int16_t(index));
     QCOMPARE(f.windows.calls, calls);
     QCOMPARE(f.dialogs.messages, messages);
     QCOMPARE(f.random.reseeds(), reseeds);
     // Only a new game sets the skips back; no command touches the menu's colours.
-    QCOMPARE(f.form.state.label(Control::Label5).caption,
+    QCOMPARE(f.form.state.label(Control::SkipsLeft).caption,
              index == 0 ? QStringLiteral("3") : QStringLiteral("1"));
     QCOMPARE(lit(f.form.state), QStringList{QStringLiteral("Label8:%1").arg(index)});
 }
 
 void TestCommands::giveUpPassesTheCounter() {
     Fixture f;
-    f.form.state.PieceKind = 4;
-    f.form.Label1_MouseMove(0);
-    f.form.Label1_MouseDown(mouse_button::Left);
-    f.form.Label9_Click();
+    f.form.state.pieceKind = 4;
+    f.form.markAt(0);
+    f.form.pressOnField(mouse_button::Left);
+    f.form.giveUp();
     QCOMPARE(f.windows.calls, QStringList{"give up 99"});
-    QCOMPARE(f.form.CountClosed(), 99); // the give-up changes nothing here
+    QCOMPARE(f.form.countClosed(), 99); // the give-up changes nothing here
 }
 
 void TestCommands::feedback_data() {
@@ -119,25 +119,25 @@ void TestCommands::feedback() {
     QFETCH(QStringList, path);
     QFETCH(QStringList, lit);
     Fixture f;
-    f.form.state.PieceKind = 0;
-    f.form.Label1_MouseMove(40);
+    f.form.state.pieceKind = 0;
+    f.form.markAt(40);
     for (const QString& step : path) {
         if (step.startsWith(QLatin1String("Label8:")))
-            f.form.Label8_MouseMove(std::int16_t(step.mid(7).toInt()));
+            f.form.hoverMenu(std::int16_t(step.mid(7).toInt()));
         else if (step == QLatin1String("Label3"))
-            f.form.Label3_MouseMove();
+            f.form.hoverSkip();
         else if (step == QLatin1String("Label9"))
-            f.form.Label9_MouseMove();
+            f.form.hoverGiveUp();
         else if (step == QLatin1String("form"))
-            f.form.Form_MouseMove();
+            f.form.hoverBackground();
         else
-            f.form.Label1_MouseMove(73);
+            f.form.markAt(73);
     }
     QCOMPARE(::lit(f.form.state), lit);
     // The texts of the skip and give-up labels keep their colours; the field keeps its marks
     // unless a square was crossed.
-    QCOMPARE(f.form.state.label(Control::Label3).fore, colors::SystemWindowText);
-    QCOMPARE(f.form.state.label(Control::Label9).fore, colors::Red);
+    QCOMPARE(f.form.state.label(Control::Skip).fore, colors::SystemWindowText);
+    QCOMPARE(f.form.state.label(Control::GiveUp).fore, colors::Red);
     const int marked = path.contains(QStringLiteral("square")) ? 73 : 40;
     QCOMPARE(f.form.state.squareColor(marked), colors::Blue);
 }
@@ -154,12 +154,12 @@ void TestCommands::eachLabelHoldsItsOwnState() {
             changes << QStringLiteral("%1:%2").arg(int(control)).arg(index);
         }
     };
-    const std::pair<Control, int> arrays[] = {{Control::Label2, 16}, {Control::Label3, 1},
-                                              {Control::Label5, 1},  {Control::Label7, 1},
-                                              {Control::Label8, 4},  {Control::Label9, 1}};
+    const std::pair<Control, int> arrays[] = {{Control::PreviewCell, 16}, {Control::Skip, 1},
+                                              {Control::SkipsLeft, 1},    {Control::Remaining, 1},
+                                              {Control::Menu, 4},         {Control::GiveUp, 1}};
     for (auto [control, count] : arrays) {
         for (int index = 0; index < count; ++index) {
-            MainFormState state;
+            GameState state;
             Heard heard;
             state.setObserver(&heard);
             QVERIFY(state.setCaption(control, index, QStringLiteral("x")));
@@ -173,7 +173,7 @@ void TestCommands::eachLabelHoldsItsOwnState() {
                                 state.label(other, i).fore != colors::Yellow);
             state.setObserver(nullptr);
         }
-        const MainFormState state;
+        const GameState state;
         QVERIFY_THROWS_EXCEPTION(std::out_of_range, state.label(control, count));
         QVERIFY_THROWS_EXCEPTION(std::out_of_range, state.label(control, -1));
     }

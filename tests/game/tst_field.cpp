@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The field: the marking pass against an independent placement check, turns and placements.
 
-#include "game/MainForm.h"
+#include "game/Game.h"
 #include "ScriptedDialogs.h"
 #include "ScriptedRandom.h"
 #include "Shapes.h"
@@ -12,11 +12,11 @@ using namespace vuklan;
 
 namespace {
 // The independent placement check, on this state's field.
-QList<int> fittingSquares(const MainFormState& state, int kind, int pointed) {
+QList<int> fittingSquares(const GameState& state, int kind, int pointed) {
     return ::fittingSquares(kind, pointed, [&](int square) { return state.squareClosed(square); });
 }
 
-QList<int> markedSquares(const MainFormState& state) {
+QList<int> markedSquares(const GameState& state) {
     QList<int> marked;
     for (int square = 0; square < kSquares; ++square) {
         const VbColor color = state.squareColor(square);
@@ -31,7 +31,7 @@ QList<int> markedSquares(const MainFormState& state) {
 struct Fixture {
     ScriptedRandom random;
     ScriptedDialogs dialogs;
-    MainForm form{random, dialogs};
+    Game form{random, dialogs};
 
     void open(std::initializer_list<int> squares) {
         for (int square : squares)
@@ -69,13 +69,13 @@ void TestField::markingMatchesPlacementCheck() {
     Fixture f;
     EngineRandom picker = seededRandom(3);
     for (int n = 0; n < openSquares; ++n)
-        f.form.state.openSquare(int(picker.rtcRandomNext() * 100));
+        f.form.state.openSquare(int(picker.next() * 100));
 
     int marks = 0;
     for (int kind = 0; kind < kPieceKinds; ++kind) {
-        f.form.state.PieceKind = PieceKindValue(kind);
+        f.form.state.pieceKind = PieceKindValue(kind);
         for (int square = 0; square < kSquares; ++square) {
-            f.form.Label1_MouseMove(std::int16_t(square));
+            f.form.markAt(std::int16_t(square));
             const QList<int> expected = fittingSquares(f.form.state, kind, square);
             QVERIFY2(markedSquares(f.form.state) == expected,
                      qPrintable(QStringLiteral("kind %1 at %2").arg(kind).arg(square)));
@@ -112,8 +112,8 @@ void TestField::markingExamples() {
     Fixture f;
     for (int square : open)
         f.form.state.openSquare(square);
-    f.form.state.PieceKind = PieceKindValue(kind);
-    f.form.Label1_MouseMove(std::int16_t(pointed));
+    f.form.state.pieceKind = PieceKindValue(kind);
+    f.form.markAt(std::int16_t(pointed));
     QCOMPARE(markedSquares(f.form.state), marked);
 }
 
@@ -121,14 +121,14 @@ void TestField::markingStartsFromScratch() {
     Fixture f;
     // The squares bear the system window colour until the first pass paints them white.
     QCOMPARE(f.form.state.squareColor(0), colors::SystemWindow);
-    f.form.state.PieceKind = 0;
-    f.form.Label1_MouseMove(0);
-    f.form.Label1_MouseMove(8); // does not fit: the earlier marks go too
+    f.form.state.pieceKind = 0;
+    f.form.markAt(0);
+    f.form.markAt(8); // does not fit: the earlier marks go too
     QCOMPARE(markedSquares(f.form.state), QList<int>{});
     // Open squares are painted too.
-    f.form.Label1_MouseMove(0);
+    f.form.markAt(0);
     f.open({0});
-    f.form.Label1_MouseMove(50);
+    f.form.markAt(50);
     QCOMPARE(f.form.state.squareColor(0), colors::White);
 }
 
@@ -146,14 +146,14 @@ void TestField::turn() {
     QFETCH(int, kind);
     QFETCH(int, turned);
     Fixture f;
-    f.form.state.PieceKind = PieceKindValue(kind);
-    f.form.Label1_MouseMove(44);
+    f.form.state.pieceKind = PieceKindValue(kind);
+    f.form.markAt(44);
     const QList<int> marks = markedSquares(f.form.state);
-    f.form.Label1_MouseDown(mouse_button::Right);
-    QCOMPARE(int(f.form.state.PieceKind), turned);
+    f.form.pressOnField(mouse_button::Right);
+    QCOMPARE(int(f.form.state.pieceKind), turned);
     // The preview shows the turned kind; the field keeps the marks of the old one.
     for (int cell : kPieceCatalogue[std::size_t(turned)].preview())
-        QCOMPARE(f.form.state.label(Control::Label2, cell).back, colors::Blue);
+        QCOMPARE(f.form.state.label(Control::PreviewCell, cell).back, colors::Blue);
     QCOMPARE(markedSquares(f.form.state), marks);
     QCOMPARE(f.random.draws(), 0);
 }
@@ -161,55 +161,55 @@ void TestField::turn() {
 void TestField::placementOpensMarkedSquaresAndDeals() {
     Fixture f;
     f.random.push(19.5 / 21);
-    f.form.state.PieceKind = 0;
-    f.form.Label1_MouseMove(12);
-    f.form.Label1_MouseDown(mouse_button::Left);
+    f.form.state.pieceKind = 0;
+    f.form.markAt(12);
+    f.form.pressOnField(mouse_button::Left);
     for (int square = 0; square < kSquares; ++square)
         QCOMPARE(f.form.state.squareClosed(square), square < 12 || square > 15);
     // Opening keeps the colour: the squares stay blue, unseen.
     QCOMPARE(f.form.state.squareColor(12), colors::Blue);
-    QCOMPARE(f.form.state.label(Control::Label7).caption, QStringLiteral("96"));
-    QCOMPARE(int(f.form.state.PieceKind), 19);
+    QCOMPARE(f.form.state.label(Control::Remaining).caption, QStringLiteral("96"));
+    QCOMPARE(int(f.form.state.pieceKind), 19);
     QCOMPARE(f.random.reseeds(), 1);
-    QCOMPARE(f.form.state.label(Control::Label2, 1).back, colors::Blue);
-    QCOMPARE(f.form.state.label(Control::Label2, 0).back, colors::White);
+    QCOMPARE(f.form.state.label(Control::PreviewCell, 1).back, colors::Blue);
+    QCOMPARE(f.form.state.label(Control::PreviewCell, 0).back, colors::White);
     QCOMPARE(f.dialogs.messages, QStringList{});
 }
 
 void TestField::leftPressWithNothingMarked() {
     Fixture f;
-    f.form.state.PieceKind = 0;
-    f.form.Label1_MouseMove(8); // nothing fits here
-    f.form.Label1_MouseDown(mouse_button::Left);
-    QCOMPARE(f.form.CountClosed(), 100);
-    QCOMPARE(f.form.state.label(Control::Label7).caption, QStringLiteral("100"));
-    QCOMPARE(int(f.form.state.PieceKind), 0);
+    f.form.state.pieceKind = 0;
+    f.form.markAt(8); // nothing fits here
+    f.form.pressOnField(mouse_button::Left);
+    QCOMPARE(f.form.countClosed(), 100);
+    QCOMPARE(f.form.state.label(Control::Remaining).caption, QStringLiteral("100"));
+    QCOMPARE(int(f.form.state.pieceKind), 0);
     QCOMPARE(f.random.draws(), 0);
-    QCOMPARE(f.form.state.label(Control::Label2, 3).back, colors::Blue);
+    QCOMPARE(f.form.state.label(Control::PreviewCell, 3).back, colors::Blue);
 }
 
 void TestField::turnThenPlaceWithoutMoving() {
     Fixture f;
-    f.form.state.PieceKind = 0;
-    f.form.Label1_MouseMove(0);
-    f.form.Label1_MouseDown(mouse_button::Right); // now the standing bar, marks of the lying one
-    f.form.Label1_MouseDown(mouse_button::Left);
+    f.form.state.pieceKind = 0;
+    f.form.markAt(0);
+    f.form.pressOnField(mouse_button::Right); // now the standing bar, marks of the lying one
+    f.form.pressOnField(mouse_button::Left);
     for (int square : {0, 1, 2, 3})
         QVERIFY(!f.form.state.squareClosed(square));
     QVERIFY(f.form.state.squareClosed(10));
-    QCOMPARE(f.form.CountClosed(), 96);
+    QCOMPARE(f.form.countClosed(), 96);
     QCOMPARE(f.random.reseeds(), 1);
 }
 
 void TestField::middlePressOnlyRepaintsPreview() {
     Fixture f;
-    f.form.state.PieceKind = 5;
-    f.form.Label1_MouseMove(50);
-    f.form.Label1_MouseDown(mouse_button::Middle);
-    QCOMPARE(int(f.form.state.PieceKind), 5);
-    QCOMPARE(f.form.CountClosed(), 100);
+    f.form.state.pieceKind = 5;
+    f.form.markAt(50);
+    f.form.pressOnField(mouse_button::Middle);
+    QCOMPARE(int(f.form.state.pieceKind), 5);
+    QCOMPARE(f.form.countClosed(), 100);
     QCOMPARE(markedSquares(f.form.state), (QList<int>{42, 50, 51, 52}));
-    QCOMPARE(f.form.state.label(Control::Label2, 2).back, colors::Blue);
+    QCOMPARE(f.form.state.label(Control::PreviewCell, 2).back, colors::Blue);
 }
 
 void TestField::placingTheLastSquaresSetsZero() {
@@ -217,11 +217,11 @@ void TestField::placingTheLastSquaresSetsZero() {
     for (int square = 0; square < kSquares; ++square)
         if (square != 77)
             f.form.state.openSquare(square);
-    f.form.state.PieceKind = 4;
-    f.form.Label1_MouseMove(77);
-    f.form.Label1_MouseDown(mouse_button::Left);
-    QCOMPARE(f.form.CountClosed(), 0);
-    QCOMPARE(f.form.state.label(Control::Label7).caption, QStringLiteral("0"));
+    f.form.state.pieceKind = 4;
+    f.form.markAt(77);
+    f.form.pressOnField(mouse_button::Left);
+    QCOMPARE(f.form.countClosed(), 0);
+    QCOMPARE(f.form.state.label(Control::Remaining).caption, QStringLiteral("0"));
 }
 
 QTEST_GUILESS_MAIN(TestField)

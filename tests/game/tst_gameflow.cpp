@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Game flow: new games at every level, skips, the all-open and level messages.
 
-#include "game/MainForm.h"
+#include "game/Game.h"
 #include "ScriptedDialogs.h"
 #include "ScriptedRandom.h"
 #include "texts/Texts.h"
@@ -14,7 +14,7 @@ namespace {
 struct Fixture {
     ScriptedRandom random;
     ScriptedDialogs dialogs;
-    MainForm form{random, dialogs};
+    Game form{random, dialogs};
 
     QString caption(Control control) const { return form.state.label(control).caption; }
 };
@@ -56,18 +56,18 @@ void TestGameFlow::newGame() {
     for (std::uint64_t seed = 1; seed <= 20; ++seed) {
         ScriptedRandom random({}, seed);
         ScriptedDialogs dialogs;
-        MainForm form(random, dialogs);
-        form.DealPiece();
-        form.Label3_Click(); // one skip used
+        Game form(random, dialogs);
+        form.dealPiece();
+        form.skipPiece(); // one skip used
         form.state.openSquare(5);
-        form.state.combo1Text = level;
+        form.state.levelText = level;
         const int reseedsBefore = random.reseeds();
-        form.NewGame();
-        const int closed = form.CountClosed();
+        form.newGame();
+        const int closed = form.countClosed();
         QVERIFY2(closed >= fewestClosed && closed <= mostClosed,
                  qPrintable(QString::number(closed)));
-        QCOMPARE(form.state.label(Control::Label7).caption, QString::number(closed));
-        QCOMPARE(form.state.label(Control::Label5).caption, QStringLiteral("3"));
+        QCOMPARE(form.state.label(Control::Remaining).caption, QString::number(closed));
+        QCOMPARE(form.state.label(Control::SkipsLeft).caption, QStringLiteral("3"));
         QCOMPARE(random.reseeds(), reseedsBefore + 1);
         QCOMPARE(dialogs.messages, QStringList{});
     }
@@ -91,29 +91,29 @@ void TestGameFlow::newGameDrawsBeforeReseeding() {
     for (int n = 0; n < draws; ++n)
         f.random.push(n + 1 < draws ? 0.07 : 0.995);
     f.random.push(0.0); // the deal: kind 0
-    f.form.state.combo1Text = level;
-    f.form.NewGame();
+    f.form.state.levelText = level;
+    f.form.newGame();
     QStringList expected;
     for (int n = 0; n < draws; ++n)
         expected << QStringLiteral("next");
     expected << QStringLiteral("randomize") << QStringLiteral("next");
     QCOMPARE(f.random.log, expected);
-    QCOMPARE(f.form.CountClosed(), draws == 0 ? 100 : 98);
+    QCOMPARE(f.form.countClosed(), draws == 0 ? 100 : 98);
     QCOMPARE(f.form.state.squareClosed(7), draws == 0);
     QCOMPARE(f.form.state.squareClosed(99), draws == 0);
 }
 
 void TestGameFlow::newGameKeepsColours() {
     Fixture f;
-    f.form.state.PieceKind = 0;
-    f.form.Label1_MouseMove(30);
-    f.form.Label1_MouseDown(mouse_button::Left); // 30..33 open, still blue
-    f.form.Label1_MouseMove(50);                 // 50..53 marked, 30..33 now white
-    f.form.state.PieceKind = 2;
-    f.form.Label1_MouseMove(88); // 88, 89, 98, 99 marked
-    f.form.Label1_MouseDown(mouse_button::Left);
-    f.form.NewGame();
-    QCOMPARE(f.form.CountClosed(), 100);
+    f.form.state.pieceKind = 0;
+    f.form.markAt(30);
+    f.form.pressOnField(mouse_button::Left); // 30..33 open, still blue
+    f.form.markAt(50);                       // 50..53 marked, 30..33 now white
+    f.form.state.pieceKind = 2;
+    f.form.markAt(88); // 88, 89, 98, 99 marked
+    f.form.pressOnField(mouse_button::Left);
+    f.form.newGame();
+    QCOMPARE(f.form.countClosed(), 100);
     for (int square = 0; square < kSquares; ++square) {
         const bool marked = square == 88 || square == 89 || square == 98 || square == 99;
         QCOMPARE(f.form.state.squareColor(square), marked ? colors::Blue : colors::White);
@@ -123,24 +123,24 @@ void TestGameFlow::newGameKeepsColours() {
 void TestGameFlow::skips() {
     Fixture f;
     f.random.push(0.0); // kind 0
-    f.form.DealPiece();
-    f.form.Label1_MouseMove(0); // marks 0..3
+    f.form.dealPiece();
+    f.form.markAt(0); // marks 0..3
     for (const char* left : {"2", "1", "0"}) {
         const int reseeds = f.random.reseeds();
-        f.form.Label3_Click();
-        QCOMPARE(f.form.state.label(Control::Label5).caption, QString::fromLatin1(left));
+        f.form.skipPiece();
+        QCOMPARE(f.form.state.label(Control::SkipsLeft).caption, QString::fromLatin1(left));
         QCOMPARE(f.random.reseeds(), reseeds + 1);
     }
-    const PieceKindValue kind = f.form.state.PieceKind;
+    const PieceKindValue kind = f.form.state.pieceKind;
     const QStringList log = f.random.log;
-    f.form.Label3_Click(); // none left: nothing happens
-    QCOMPARE(f.form.state.label(Control::Label5).caption, QStringLiteral("0"));
-    QCOMPARE(f.form.state.PieceKind, kind);
+    f.form.skipPiece(); // none left: nothing happens
+    QCOMPARE(f.form.state.label(Control::SkipsLeft).caption, QStringLiteral("0"));
+    QCOMPARE(f.form.state.pieceKind, kind);
     QCOMPARE(f.random.log, log);
     // Skips touch neither the field nor its marks nor the remaining counter.
     for (int square = 0; square < 4; ++square)
         QCOMPARE(f.form.state.squareColor(square), colors::Blue);
-    QCOMPARE(f.form.state.label(Control::Label7).caption, QStringLiteral("100"));
+    QCOMPARE(f.form.state.label(Control::Remaining).caption, QStringLiteral("100"));
     QCOMPARE(f.dialogs.messages, QStringList{});
 }
 
@@ -148,9 +148,9 @@ void TestGameFlow::allOpenMessageComesBeforeTheNextDeal() {
     Fixture f;
     for (int square = 4; square < kSquares; ++square)
         f.form.state.openSquare(square);
-    f.form.state.PieceKind = 0;
-    f.form.Tecdet();
-    f.form.Label1_MouseMove(0);
+    f.form.state.pieceKind = 0;
+    f.form.showPreview();
+    f.form.markAt(0);
     f.random.push(0.2); // the next deal: kind 4
 
     QString counterWhileOpen;
@@ -158,46 +158,46 @@ void TestGameFlow::allOpenMessageComesBeforeTheNextDeal() {
     int reseedsWhileOpen = -1;
     VbColor oldPreviewWhileOpen = 0;
     f.dialogs.whileOpen = [&](const QString&) {
-        counterWhileOpen = f.caption(Control::Label7);
-        kindWhileOpen = f.form.state.PieceKind;
+        counterWhileOpen = f.caption(Control::Remaining);
+        kindWhileOpen = f.form.state.pieceKind;
         reseedsWhileOpen = f.random.reseeds();
-        oldPreviewWhileOpen = f.form.state.label(Control::Label2, 3).back;
+        oldPreviewWhileOpen = f.form.state.label(Control::PreviewCell, 3).back;
     };
-    f.form.Label1_MouseDown(mouse_button::Left);
+    f.form.pressOnField(mouse_button::Left);
     QCOMPARE(f.dialogs.messages, QStringList{texts::AllOpenMessage});
     QCOMPARE(counterWhileOpen, QStringLiteral("0"));
     QCOMPARE(kindWhileOpen, 0);
     QCOMPARE(reseedsWhileOpen, 0);
     QCOMPARE(oldPreviewWhileOpen, colors::Blue);
     // After the box: the next piece is dealt and shown.
-    QCOMPARE(int(f.form.state.PieceKind), 4);
-    QCOMPARE(f.form.state.label(Control::Label2, 3).back, colors::White);
+    QCOMPARE(int(f.form.state.pieceKind), 4);
+    QCOMPARE(f.form.state.label(Control::PreviewCell, 3).back, colors::White);
 
     // A new game never shows it, and neither does a skip at zero.
-    f.form.Label3_Click();
-    f.form.NewGame();
+    f.form.skipPiece();
+    f.form.newGame();
     QCOMPARE(f.dialogs.messages.size(), 1);
 }
 
 void TestGameFlow::allOpenMessageOnlyAtZero() {
     Fixture f;
-    f.form.state.PieceKind = 4;
+    f.form.state.pieceKind = 4;
     for (int square = 0; square < kSquares; square += 2)
         f.form.state.openSquare(square);
-    f.form.Label1_MouseMove(1);
-    f.form.Label1_MouseDown(mouse_button::Left);
-    QCOMPARE(f.caption(Control::Label7), QStringLiteral("49"));
+    f.form.markAt(1);
+    f.form.pressOnField(mouse_button::Left);
+    QCOMPARE(f.caption(Control::Remaining), QStringLiteral("49"));
     QCOMPARE(f.dialogs.messages, QStringList{});
 }
 
 void TestGameFlow::levelMessage() {
     Fixture f;
-    f.form.state.PieceKind = 3;
-    f.form.state.combo1Text = texts::LevelHard;
-    f.form.Combo1_Click();
+    f.form.state.pieceKind = 3;
+    f.form.state.levelText = texts::LevelHard;
+    f.form.levelPicked();
     QCOMPARE(f.dialogs.messages, QStringList{texts::LevelMessage});
-    QCOMPARE(f.form.CountClosed(), 100);
-    QCOMPARE(int(f.form.state.PieceKind), 3);
+    QCOMPARE(f.form.countClosed(), 100);
+    QCOMPARE(int(f.form.state.pieceKind), 3);
     QCOMPARE(f.random.log, QStringList{});
 }
 

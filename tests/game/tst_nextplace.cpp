@@ -55,7 +55,7 @@ void TestNextPlace::goesToTheNextPlaceAndWraps() {
     // the mark at 4 the key goes on to 5, 6, 40 and round to 3.
     Fixture f;
     f.closedOnly({3, 4, 5, 6, 7, 8, 9, 40, 41, 42, 43, 45});
-    f.form.state.PieceKind = 0;
+    f.form.state.pieceKind = 0;
     f.form.markMove(4);
     const int places[] = {5, 6, 40, 3, 4};
     for (int square : places) {
@@ -71,14 +71,14 @@ void TestNextPlace::goesToTheNextPlaceAndWraps() {
     f.form.nextPlaceKey(false);
     f.deals(4);
     f.form.keyDown(mouse_button::Left);
-    QCOMPARE(f.form.CountClosed(), 8);
+    QCOMPARE(f.form.countClosed(), 8);
     QVERIFY(!f.form.state.squareClosed(5) && !f.form.state.squareClosed(8));
 }
 
 void TestNextPlace::backwards() {
     Fixture f;
     f.closedOnly({0, 10, 20, 55, 65, 99});
-    f.form.state.PieceKind = 11; // the standing pair: at 0, 10 and 55
+    f.form.state.pieceKind = 11; // the standing pair: at 0, 10 and 55
     f.form.markMove(55);
     f.form.nextPlaceKey(true);
     QCOMPARE(f.form.state.focusMark(), 10);
@@ -97,7 +97,7 @@ void TestNextPlace::noPlaceInThisTurn() {
     for (int row = 0; row < 10; ++row)
         column.push_back(row * 10);
     f.closedOnly(column);
-    f.form.state.PieceKind = 0;
+    f.form.state.pieceKind = 0;
     f.form.markMove(45);
     f.form.nextPlaceKey(false);
     QCOMPARE(f.reader.take(), "В этом повороте места нет; в других поворотах: 7.");
@@ -116,7 +116,7 @@ void TestNextPlace::noPlaceInThisTurn() {
 void TestNextPlace::noPlaceAtAll() {
     Fixture f;
     f.closedOnly({0, 2, 4, 22});
-    f.form.state.PieceKind = 3;
+    f.form.state.pieceKind = 3;
     f.form.markMove(22);
     f.form.nextPlaceKey(false);
     QCOMPARE(f.reader.heard, QStringList{"Этой детали нет места на поле ни в одном повороте."});
@@ -149,10 +149,10 @@ void TestNextPlace::cellOnTheMark() {
     PieceKindValue before = PieceKindValue(kind);
     while (turnedKind(before) != kind)
         before = turnedKind(before);
-    f.form.state.PieceKind = before;
+    f.form.state.pieceKind = before;
     f.form.markMove(55);
     f.form.keyDown(mouse_button::Right);
-    QCOMPARE(f.form.state.PieceKind, kind);
+    QCOMPARE(f.form.state.pieceKind, kind);
     const QString heard = f.reader.take();
     QVERIFY2(heard.contains(words), qPrintable(heard));
     QCOMPARE(heard.count(QStringLiteral("на отметке")), 1);
@@ -163,7 +163,7 @@ void TestNextPlace::lastSquareOpenedIsNoDeadEnd() {
     // piece has no place left.
     Fixture f;
     f.closedOnly({37});
-    f.form.state.PieceKind = 4;
+    f.form.state.pieceKind = 4;
     f.form.markMove(37);
     f.deals(2);
     f.form.keyDown(mouse_button::Left);
@@ -182,7 +182,7 @@ void TestNextPlace::keysToldOncePerGame() {
     QCOMPARE(f.reader.heard, (QStringList{kKeys, kKeys}));
     f.reader.heard.clear();
     f.deals(4);
-    f.form.NewGame();
+    f.form.newGame();
     f.form.fieldFocused();
     f.form.fieldFocused();
     QCOMPARE(f.reader.heard.size(), 2);
@@ -220,8 +220,8 @@ void TestNextPlace::keysOnlyGame() {
         Fixture f;
         f.random = ScriptedRandom({}, seed);
         f.random.keepLog = false;
-        f.form.state.combo1Text = level;
-        f.form.NewGame();
+        f.form.state.levelText = level;
+        f.form.newGame();
         keys += 2;
         QString heard = f.reader.take();
         bool over = false;
@@ -229,11 +229,11 @@ void TestNextPlace::keysOnlyGame() {
         for (int step = 0; step < 2000 && !over; ++step) {
             if (heard.contains(QStringLiteral("ни в одном повороте"))) {
                 ++keys;
-                if (f.form.state.label(Control::Label5).caption == QStringLiteral("0")) {
+                if (f.form.state.label(Control::SkipsLeft).caption == QStringLiteral("0")) {
                     ++keys; // Return in the name box
                     over = true;
                 } else {
-                    f.form.Label3_Click();
+                    f.form.skipPiece();
                     heard = f.reader.take();
                 }
                 continue;
@@ -241,9 +241,9 @@ void TestNextPlace::keysOnlyGame() {
             if (heard.contains(QStringLiteral("Здесь помещается")) ||
                 heard.contains(QStringLiteral("Мест для детали"))) {
                 ++keys;
-                const int before = f.form.CountClosed();
+                const int before = f.form.countClosed();
                 f.form.keyDown(mouse_button::Left);
-                QVERIFY(f.form.CountClosed() < before);
+                QVERIFY(f.form.countClosed() < before);
                 ++placements;
                 heard = f.reader.take();
                 continue;

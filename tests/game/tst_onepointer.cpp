@@ -3,7 +3,7 @@
 // pointer after a small move within the marked square, and a press after the keys or a command
 // marks again. Pointer play stays as it is.
 
-#include "game/MainForm.h"
+#include "game/Game.h"
 #include "ScriptedDialogs.h"
 #include "ScriptedRandom.h"
 #include "Shapes.h"
@@ -16,7 +16,7 @@ namespace {
 struct Fixture {
     ScriptedRandom random;
     ScriptedDialogs dialogs;
-    MainForm form{random, dialogs};
+    Game form{random, dialogs};
 
     QList<int> openSquares() const {
         QList<int> open;
@@ -57,12 +57,12 @@ private Q_SLOTS:
 void TestOnePointer::markFollowsThePointer() {
     Fixture f;
     QCOMPARE(f.form.state.focusMark(), 0);
-    f.form.state.PieceKind = 0;
+    f.form.state.pieceKind = 0;
     f.form.pointerMove(55);
     QCOMPARE(f.form.state.focusMark(), 55);
     f.form.pointerMove(8); // nothing fits at 8, yet the pointer is there
     QCOMPARE(f.form.state.focusMark(), 8);
-    f.form.Form_MouseMove(); // over the window's background: the mark stays
+    f.form.hoverBackground(); // over the window's background: the mark stays
     QCOMPARE(f.form.state.focusMark(), 8);
     f.form.markMove(23);
     QCOMPARE(f.form.state.focusMark(), 23);
@@ -73,26 +73,26 @@ void TestOnePointer::keyAfterThePointerMovedElsewhere() {
     // The field takes the focus with the mark on 0; the pointer then marks 55; Space places at
     // 55, where the mark now is. A second Space finds 55 open and deals nothing.
     Fixture f;
-    f.form.state.PieceKind = 0;
+    f.form.state.pieceKind = 0;
     f.form.markMove(0);
     f.form.pointerMove(55);
     f.form.keyDown(mouse_button::Left);
     QCOMPARE(f.openSquares(), (QList<int>{55, 56, 57, 58}));
-    QCOMPARE(f.form.state.label(Control::Label7).caption, QStringLiteral("96"));
+    QCOMPARE(f.form.state.label(Control::Remaining).caption, QStringLiteral("96"));
     QCOMPARE(f.random.reseeds(), 1);
-    const PieceKindValue dealt = f.form.state.PieceKind;
+    const PieceKindValue dealt = f.form.state.pieceKind;
     f.form.keyDown(mouse_button::Left);
     f.form.keyDown(mouse_button::Left);
     QCOMPARE(f.openSquares(), (QList<int>{55, 56, 57, 58}));
     QCOMPARE(f.random.reseeds(), 1);
-    QCOMPARE(f.form.state.PieceKind, dealt);
-    QCOMPARE(f.form.state.label(Control::Label7).caption, QStringLiteral("96"));
+    QCOMPARE(f.form.state.pieceKind, dealt);
+    QCOMPARE(f.form.state.label(Control::Remaining).caption, QStringLiteral("96"));
 }
 
 void TestOnePointer::clickAfterTheKeysMarkedElsewhere() {
     // The pointer rests on 55; the keys mark 0; a click without moving places under the pointer.
     Fixture f;
-    f.form.state.PieceKind = 0;
+    f.form.state.pieceKind = 0;
     f.form.pointerMove(55);
     f.form.markMove(0);
     QCOMPARE(f.marked(), (QList<int>{0, 1, 2, 3}));
@@ -105,15 +105,15 @@ void TestOnePointer::clickAfterTheKeysMarkedElsewhere() {
 
 void TestOnePointer::turnByKeyShowsTheNewShape() {
     Fixture f;
-    f.form.state.PieceKind = 0; // the lying bar; turned, the standing one
+    f.form.state.pieceKind = 0; // the lying bar; turned, the standing one
     f.form.markMove(44);
     f.form.keyDown(mouse_button::Right);
-    QCOMPARE(int(f.form.state.PieceKind), 9);
+    QCOMPARE(int(f.form.state.pieceKind), 9);
     QCOMPARE(f.marked(), (QList<int>{44, 54, 64, 74}));
     f.form.keyDown(mouse_button::Left);
     QCOMPARE(f.openSquares(), (QList<int>{44, 54, 64, 74}));
     // A click after a turn by key places the new shape too, under the pointer.
-    f.form.state.PieceKind = 0;
+    f.form.state.pieceKind = 0;
     f.form.pointerMove(20);
     f.form.keyDown(mouse_button::Right);
     f.form.pointerDown(20, mouse_button::Left);
@@ -124,15 +124,15 @@ void TestOnePointer::pointersOwnTurnKeepsTheOldMarks() {
     // As the field's rules have it: a right click, then a left one without moving, places the
     // shape marked before the turn.
     Fixture f;
-    f.form.state.PieceKind = 0;
+    f.form.state.pieceKind = 0;
     f.form.pointerMove(0);
     f.form.pointerDown(0, mouse_button::Right);
-    QCOMPARE(int(f.form.state.PieceKind), 9);
+    QCOMPARE(int(f.form.state.pieceKind), 9);
     QCOMPARE(f.marked(), (QList<int>{0, 1, 2, 3}));
     f.form.pointerDown(0, mouse_button::Left);
     QCOMPARE(f.openSquares(), (QList<int>{0, 1, 2, 3}));
     // A left press where nothing is marked does nothing.
-    f.form.state.PieceKind = 0;
+    f.form.state.pieceKind = 0;
     f.form.pointerMove(8);
     f.form.pointerDown(8, mouse_button::Left);
     QCOMPARE(f.openSquares(), (QList<int>{0, 1, 2, 3}));
@@ -150,14 +150,14 @@ void TestOnePointer::pressAfterACommand() {
     // places the new piece where it lies under the pointer, not the old piece's marks.
     QFETCH(QString, command);
     Fixture f;
-    f.form.state.PieceKind = 0;
+    f.form.state.pieceKind = 0;
     f.form.pointerMove(33);
     f.random.push(2.5 / 21); // the square of four
     if (command == QLatin1String("skip"))
-        f.form.Label3_Click();
+        f.form.skipPiece();
     else
-        f.form.NewGame();
-    QCOMPARE(int(f.form.state.PieceKind), 2);
+        f.form.newGame();
+    QCOMPARE(int(f.form.state.pieceKind), 2);
     f.form.pointerDown(33, mouse_button::Left);
     QCOMPARE(f.openSquares(), (QList<int>{33, 34, 43, 44}));
 }
@@ -171,23 +171,23 @@ void TestOnePointer::keyOverAnOpenSquare_data() {
 void TestOnePointer::keyOverAnOpenSquare() {
     QFETCH(int, button);
     Fixture f;
-    f.form.state.PieceKind = 4;
+    f.form.state.pieceKind = 4;
     f.form.markMove(61);
     f.form.keyDown(mouse_button::Left); // opens 61 and deals
     QCOMPARE(f.openSquares(), QList<int>{61});
-    const PieceKindValue kind = f.form.state.PieceKind;
-    const QString skips = f.form.state.label(Control::Label5).caption;
+    const PieceKindValue kind = f.form.state.pieceKind;
+    const QString skips = f.form.state.label(Control::SkipsLeft).caption;
     const int reseeds = f.random.reseeds();
     f.form.keyDown(std::int16_t(button));
-    QCOMPARE(f.form.state.PieceKind, kind);
-    QCOMPARE(f.form.state.label(Control::Label5).caption, skips);
+    QCOMPARE(f.form.state.pieceKind, kind);
+    QCOMPARE(f.form.state.label(Control::SkipsLeft).caption, skips);
     QCOMPARE(f.random.reseeds(), reseeds);
     QCOMPARE(f.openSquares(), QList<int>{61});
 }
 
 void TestOnePointer::keyWhereThePieceDoesNotFit() {
     Fixture f;
-    f.form.state.PieceKind = 0;
+    f.form.state.pieceKind = 0;
     f.form.pointerMove(44); // marks 44..47
     f.form.markMove(8);     // the bar does not fit at 8: the marks go
     f.form.keyDown(mouse_button::Left);

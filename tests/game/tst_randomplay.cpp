@@ -3,7 +3,7 @@
 // checked after each one.
 
 #include "forms/Conversions.h"
-#include "game/MainForm.h"
+#include "game/Game.h"
 #include "records/Ranking.h"
 #include "ScriptedDialogs.h"
 #include "ScriptedRandom.h"
@@ -22,7 +22,7 @@ const QStringList kLevelTexts = {
 struct Snapshot {
     std::array<VbColor, kSquares> colors;
     std::array<bool, kSquares> closed;
-    explicit Snapshot(const MainFormState& s) {
+    explicit Snapshot(const GameState& s) {
         for (int i = 0; i < kSquares; ++i) {
             colors[std::size_t(i)] = s.squareColor(i);
             closed[std::size_t(i)] = s.squareClosed(i);
@@ -43,14 +43,14 @@ void TestRandomPlay::rules() {
     ScriptedRandom game({}, 77);
     game.keepLog = false;
     ScriptedDialogs dialogs;
-    MainForm form(game, dialogs);
-    MainFormState& state = form.state;
-    form.DealPiece();
-    form.Tecdet();
+    Game form(game, dialogs);
+    GameState& state = form.state;
+    form.dealPiece();
+    form.showPreview();
 
     RecordsState records(RecordsTable::startTable());
     const RecordsTable& table = records.table();
-    auto pick = [&](int n) { return int(events.rtcRandomNext() * n); };
+    auto pick = [&](int n) { return int(events.next() * n); };
     int pointed = -1; // the closed square under the pointer, if any
     int placements = 0, newGames = 0, entries = 0, fullFields = 0;
 
@@ -58,16 +58,16 @@ void TestRandomPlay::rules() {
     for (int n = 0; n < kEvents; ++n) {
         const Snapshot before(state);
         const int reseeds = game.reseeds();
-        const double skipsBefore = textToNumber(state.label(Control::Label5).caption);
+        const double skipsBefore = textToNumber(state.label(Control::SkipsLeft).caption);
         const qsizetype messages = dialogs.messages.size();
-        const QString counterBefore = state.label(Control::Label7).caption;
+        const QString counterBefore = state.label(Control::Remaining).caption;
         const int event = pick(100);
         QString what;
         if (event < 60) {
             const int square = pick(kSquares);
             pointed = state.squareClosed(square) ? square : -1;
             if (pointed >= 0)
-                form.Label1_MouseMove(std::int16_t(square));
+                form.markAt(std::int16_t(square));
             what = QStringLiteral("move");
         } else if (event < 85) {
             // A press reaches the field only over a closed square.
@@ -75,22 +75,22 @@ void TestRandomPlay::rules() {
                 const int button = event < 75   ? mouse_button::Left
                                    : event < 83 ? mouse_button::Right
                                                 : mouse_button::Middle;
-                form.Label1_MouseDown(std::int16_t(button));
+                form.pressOnField(std::int16_t(button));
                 what =
                     button == mouse_button::Left ? QStringLiteral("left") : QStringLiteral("other");
             }
         } else if (event < 93) {
-            form.Label3_Click();
+            form.skipPiece();
             what = QStringLiteral("skip");
         } else if (event < 97) {
-            state.combo1Text = kLevelTexts[pick(int(kLevelTexts.size()))];
-            form.NewGame();
+            state.levelText = kLevelTexts[pick(int(kLevelTexts.size()))];
+            form.newGame();
             pointed = -1;
             ++newGames;
             what = QStringLiteral("new game");
         } else {
             // A give-up with a scripted name, on a table of its own.
-            const double result = textToNumber(state.label(Control::Label7).caption);
+            const double result = textToNumber(state.label(Control::Remaining).caption);
             const RecordsTable old = table;
             const std::optional<int> row = entryRow(table, result);
             if (row) {
@@ -113,10 +113,10 @@ void TestRandomPlay::rules() {
         }
 
         // The counter tells the closed squares; the piece is a kind, dealable after a deal.
-        QCOMPARE(state.label(Control::Label7).caption, numberToText(form.CountClosed()));
-        QVERIFY(state.PieceKind >= 0 && state.PieceKind < kPieceKinds);
+        QCOMPARE(state.label(Control::Remaining).caption, numberToText(form.countClosed()));
+        QVERIFY(state.pieceKind >= 0 && state.pieceKind < kPieceKinds);
         if (game.reseeds() > reseeds)
-            QVERIFY(kDealableKinds.count(state.PieceKind));
+            QVERIFY(kDealableKinds.count(state.pieceKind));
 
         // Only the marking pass changes colours; after it the marks are the piece where it fits.
         const Snapshot after(state);
@@ -128,7 +128,7 @@ void TestRandomPlay::rules() {
                 if (after.colors[std::size_t(i)] == colors::Blue)
                     marked << i;
             }
-            QVERIFY(marked == fittingSquares(state.PieceKind, pointed, [&](int square) {
+            QVERIFY(marked == fittingSquares(state.pieceKind, pointed, [&](int square) {
                         return state.squareClosed(square);
                     }));
         } else {
@@ -151,7 +151,7 @@ void TestRandomPlay::rules() {
         }
 
         // Skips only go down within a game; a new game gives three again.
-        const double skips = textToNumber(state.label(Control::Label5).caption);
+        const double skips = textToNumber(state.label(Control::SkipsLeft).caption);
         if (what == QLatin1String("new game"))
             QCOMPARE(skips, 3.0);
         else
@@ -159,7 +159,7 @@ void TestRandomPlay::rules() {
                     (what == QLatin1String("skip") && skips == skipsBefore - 1));
 
         // The all-open message comes exactly when the counter becomes 0.
-        const bool becameZero = state.label(Control::Label7).caption == QLatin1String("0") &&
+        const bool becameZero = state.label(Control::Remaining).caption == QLatin1String("0") &&
                                 counterBefore != QLatin1String("0");
         QCOMPARE(dialogs.messages.size(), messages + (becameZero ? 1 : 0));
         fullFields += becameZero;
@@ -182,11 +182,11 @@ void TestRandomPlay::pointerAndKeysMixed() {
     ScriptedRandom game({}, 160);
     game.keepLog = false;
     ScriptedDialogs dialogs;
-    MainForm form(game, dialogs);
-    MainFormState& state = form.state;
-    form.DealPiece();
-    form.Tecdet();
-    auto pick = [&](int n) { return int(events.rtcRandomNext() * n); };
+    Game form(game, dialogs);
+    GameState& state = form.state;
+    form.dealPiece();
+    form.showPreview();
+    auto pick = [&](int n) { return int(events.next() * n); };
     auto closedNow = [&](int square) { return state.squareClosed(square); };
     int pointed = -1; // the closed square under the pointer, if any
     int placements = 0, keyPlacements = 0, emptyDeals = 0, awayFromPress = 0, presses = 0;
@@ -195,7 +195,7 @@ void TestRandomPlay::pointerAndKeysMixed() {
     for (int n = 0; n < kEvents; ++n) {
         const Snapshot before(state);
         const int reseeds = game.reseeds();
-        const PieceKindValue kindBefore = state.PieceKind;
+        const PieceKindValue kindBefore = state.pieceKind;
         const int event = pick(100);
         int pressedAt = -1;
         bool byKey = false;
@@ -207,7 +207,7 @@ void TestRandomPlay::pointerAndKeysMixed() {
                 form.pointerMove(std::int16_t(square));
                 pointed = square;
             } else {
-                form.Form_MouseMove();
+                form.hoverBackground();
                 pointed = -1;
             }
             what = QStringLiteral("pointer move");
@@ -222,13 +222,13 @@ void TestRandomPlay::pointerAndKeysMixed() {
         } else if (event < 72) {
             // N or Shift+N: where the mark goes, the piece fits and shows; where it fits in this
             // turn at all, it goes to such a square.
-            const bool fits = form.placesFor(state.PieceKind) > 0;
+            const bool fits = form.placesFor(state.pieceKind) > 0;
             form.nextPlaceKey(pick(2) == 1);
             QList<int> marked;
             for (int i = 0; i < kSquares; ++i)
                 if (state.squareColor(i) == colors::Blue)
                     marked << i;
-            const QList<int> there = fittingSquares(state.PieceKind, state.focusMark(), closedNow);
+            const QList<int> there = fittingSquares(state.pieceKind, state.focusMark(), closedNow);
             if (fits)
                 QVERIFY(!there.isEmpty() && marked == there);
             what = QStringLiteral("next place");
@@ -253,15 +253,15 @@ void TestRandomPlay::pointerAndKeysMixed() {
                 for (int i = 0; i < kSquares; ++i)
                     if (state.squareColor(i) == colors::Blue)
                         marked << i;
-                QCOMPARE(marked, fittingSquares(state.PieceKind, mark, closedNow));
+                QCOMPARE(marked, fittingSquares(state.pieceKind, mark, closedNow));
             }
         } else if (event < 97) {
-            form.Label3_Click();
+            form.skipPiece();
             deals = true;
             what = QStringLiteral("skip");
         } else {
-            state.combo1Text = kLevelTexts[pick(int(kLevelTexts.size()))];
-            form.NewGame();
+            state.levelText = kLevelTexts[pick(int(kLevelTexts.size()))];
+            form.newGame();
             deals = true;
             what = QStringLiteral("new game");
         }
@@ -293,7 +293,7 @@ void TestRandomPlay::pointerAndKeysMixed() {
             awayFromPress += !shown;
         }
         presses += pressedAt >= 0;
-        QCOMPARE(state.label(Control::Label7).caption, numberToText(form.CountClosed()));
+        QCOMPARE(state.label(Control::Remaining).caption, numberToText(form.countClosed()));
         if (emptyDeals || awayFromPress) {
             qWarning("after event %d (%s)", n, qPrintable(what));
             break;

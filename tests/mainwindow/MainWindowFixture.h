@@ -7,8 +7,8 @@
 #include "forms/widgets/FormGrid.h"
 #include "forms/widgets/FormLabel.h"
 #include "GameFolder.h"
-#include "mainwindow/frmvuk.h"
-#include "records/window/frmbre.h"
+#include "mainwindow/MainWindow.h"
+#include "records/window/RecordsWindow.h"
 #include "ScriptedDialogs.h"
 #include "ScriptedRandom.h"
 #include "WidgetHelpers.h"
@@ -32,14 +32,14 @@ protected:
         dialogs_ = ScriptedDialogs{};
         random_ = ScriptedRandom({0.0}); // the first piece: the lying bar of four
         QVERIFY(folder_.enter());
-        window_ = new frmvuk(random_, dialogs_);
+        window_ = new MainWindow(random_, dialogs_);
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_));
     }
     // For cleanup: every window closed, the folder emptied.
     void closeWindows() {
         delete window_;
-        if (frmbre* records = frmbre::loaded())
+        if (RecordsWindow* records = RecordsWindow::loaded())
             records->close();
         settle();
         folder_.leave();
@@ -55,12 +55,12 @@ protected:
         QTest::mouseClick(window_->windowHandle(), button, {}, p);
     }
     QColor pixel(QPoint p) const { return window_->grab().toImage().pixelColor(p); }
-    MainFormState& state() { return window_->form().state; }
+    GameState& state() { return window_->form().state; }
 
     GameFolder folder_;
     ScriptedDialogs dialogs_;
     ScriptedRandom random_;
-    QPointer<frmvuk> window_;
+    QPointer<MainWindow> window_;
 };
 
 } // namespace vuklan

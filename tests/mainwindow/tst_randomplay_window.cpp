@@ -7,8 +7,8 @@
 #include "forms/widgets/FormGrid.h"
 #include "forms/widgets/FormLabel.h"
 #include "mainwindow/ControlTable.h"
-#include "mainwindow/frmvuk.h"
-#include "records/window/frmbre.h"
+#include "mainwindow/MainWindow.h"
+#include "records/window/RecordsWindow.h"
 #include "ScriptedDialogs.h"
 #include "ScriptedRandom.h"
 #include "Shapes.h"
@@ -41,23 +41,23 @@ void TestRandomPlayWindow::pointerEverywhere() {
     ScriptedRandom game({}, 5);
     game.keepLog = false;
     ScriptedDialogs dialogs;
-    QPointer<frmvuk> window = new frmvuk(game, dialogs);
+    QPointer<MainWindow> window = new MainWindow(game, dialogs);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
     QWindow* handle = window->windowHandle();
-    const MainFormState& state = window->form().state;
-    const QRect combo = window->combo1()->geometry();
+    const GameState& state = window->form().state;
+    const QRect combo = window->levelBox()->geometry();
     const QRect exit = window->control("Label8", 3)->geometry();
     const QStringList levels = {texts::LevelVeryEasy, texts::LevelEasy, texts::LevelHard,
                                 texts::LevelVeryHard, QStringLiteral("абв")};
-    auto pick = [&](int n) { return int(events.rtcRandomNext() * n); };
+    auto pick = [&](int n) { return int(events.next() * n); };
 
     const int kEvents = 20000;
     int placements = 0, done = 0;
     for (int n = 0; n < kEvents && window; ++n) {
         // Mostly over the field, sometimes anywhere on the window.
         const int reseeds = game.reseeds();
-        const QString counter = state.label(Control::Label7).caption;
+        const QString counter = state.label(Control::Remaining).caption;
         const QPoint p = pick(4) ? QPoint(14 + pick(211), 14 + pick(211))
                                  : QPoint(pick(kClientWidth), pick(kClientHeight));
         QTest::mouseMove(handle, p);
@@ -72,7 +72,7 @@ void TestRandomPlayWindow::pointerEverywhere() {
             dialogs.answers = QStringList{QStringLiteral("имя %1").arg(n)};
             QTest::mouseClick(handle, button, {}, p);
         } else if (action < 27) {
-            window->combo1()->setEditText(levels[pick(int(levels.size()))]);
+            window->levelBox()->setEditText(levels[pick(int(levels.size()))]);
         } else if (action < 29) {
             QTest::mouseClick(handle, Qt::LeftButton, {},
                               window->control("Label8", 0)->geometry().center());
@@ -81,13 +81,14 @@ void TestRandomPlayWindow::pointerEverywhere() {
         // The window shows the state: each square closed exactly when its label is shown.
         for (int i = 0; i < kSquares; ++i)
             QCOMPARE(window->square(i)->isVisible(), state.squareClosed(i));
-        QCOMPARE(state.label(Control::Label7).caption, numberToText(window->form().CountClosed()));
-        QVERIFY(state.PieceKind >= 0 && state.PieceKind < kPieceKinds);
+        QCOMPARE(state.label(Control::Remaining).caption,
+                 numberToText(window->form().countClosed()));
+        QVERIFY(state.pieceKind >= 0 && state.pieceKind < kPieceKinds);
         if (game.reseeds() > reseeds)
-            QVERIFY(kDealableKinds.count(state.PieceKind));
-        placements += state.label(Control::Label7).caption != counter;
+            QVERIFY(kDealableKinds.count(state.pieceKind));
+        placements += state.label(Control::Remaining).caption != counter;
         done = n + 1;
-        const double skips = textToNumber(state.label(Control::Label5).caption);
+        const double skips = textToNumber(state.label(Control::SkipsLeft).caption);
         QVERIFY(skips >= 0 && skips <= 3);
 
         // Now and then, what is on the screen: the colour of every closed square and cell.
@@ -102,7 +103,7 @@ void TestRandomPlayWindow::pointerEverywhere() {
             }
             for (int j = 0; j < kPreviewCells; ++j)
                 QCOMPARE(shot.pixelColor(previewCellRect(j).center()),
-                         toQColor(state.label(Control::Label2, j).back, window->palette()));
+                         toQColor(state.label(Control::PreviewCell, j).back, window->palette()));
         }
         if (QTest::currentTestFailed()) {
             qWarning("after event %d at %d, %d", n, p.x(), p.y());
@@ -115,7 +116,7 @@ void TestRandomPlayWindow::pointerEverywhere() {
     QVERIFY(placements > 1000);
     QVERIFY(window);
     delete window;
-    if (frmbre* records = frmbre::loaded())
+    if (RecordsWindow* records = RecordsWindow::loaded())
         records->close();
     settle();
     QDir::setCurrent(previous);
@@ -134,14 +135,14 @@ void TestRandomPlayWindow::pointerAndKeysMixed() {
     ScriptedRandom game({}, 9);
     game.keepLog = false;
     ScriptedDialogs dialogs;
-    QPointer<frmvuk> window = new frmvuk(game, dialogs);
+    QPointer<MainWindow> window = new MainWindow(game, dialogs);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));
     QWindow* handle = window->windowHandle();
-    const MainFormState& state = window->form().state;
-    auto pick = [&](int n) { return int(events.rtcRandomNext() * n); };
+    const GameState& state = window->form().state;
+    auto pick = [&](int n) { return int(events.next() * n); };
     while (QApplication::focusWidget() != static_cast<QWidget*>(window->field()))
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
 
@@ -153,7 +154,7 @@ void TestRandomPlayWindow::pointerAndKeysMixed() {
         for (int i = 0; i < kSquares; ++i)
             closedBefore[std::size_t(i)] = state.squareClosed(i);
         const int reseeds = game.reseeds();
-        const PieceKindValue kindBefore = state.PieceKind;
+        const PieceKindValue kindBefore = state.pieceKind;
         const int event = pick(100);
         int pressedAt = -1;
         bool byKey = false, deals = false;
@@ -223,7 +224,7 @@ void TestRandomPlayWindow::pointerAndKeysMixed() {
     QCOMPARE(awayFromPress, 0);
     QVERIFY(placements > 500 && keyPlacements > 200);
     delete window;
-    if (frmbre* records = frmbre::loaded())
+    if (RecordsWindow* records = RecordsWindow::loaded())
         records->close();
     settle();
     QDir::setCurrent(previous);

@@ -6,7 +6,7 @@
 
 #include "FileHelpers.h"
 #include "files/Cp1251.h"
-#include "records/window/frmbre.h"
+#include "records/window/RecordsWindow.h"
 #include "ScriptedDialogs.h"
 #include "WidgetHelpers.h"
 
@@ -55,7 +55,7 @@ private Q_SLOTS:
 private:
     // Makes the folder a full filesystem of its own; false where none can be mounted.
     bool mountFullDisk();
-    frmbre* window() const { return frmbre::loaded(); }
+    RecordsWindow* window() const { return RecordsWindow::loaded(); }
 
     QTemporaryDir dir_;
     QString previous_;
@@ -176,7 +176,7 @@ void TestFailingDisk::failedWriteKeepsTheOldFile() {
     const QStringList before = QDir().entryList(QDir::Files | QDir::Hidden);
 
     dialogs_.answers << QStringLiteral("Ёжик");
-    GiveUp(dialogs_, QStringLiteral("25"));
+    giveUp(dialogs_, QStringLiteral("25"));
     QCOMPARE(dialogs_.prompts, QStringList{"Ваше имя"});
     QVERIFY(window());
     QCOMPARE(window()->table().names[2], QStringLiteral("Ёжик"));
@@ -205,7 +205,7 @@ void TestFailingDisk::entryReachesTheDiskOnceItHeals() {
             healDisk(); // the disk comes back while the name is typed
     };
     dialogs_.answers << QStringLiteral("Ёжик");
-    GiveUp(dialogs_, QStringLiteral("25"));
+    giveUp(dialogs_, QStringLiteral("25"));
     QCOMPARE(dialogs_.messages.size(), 1); // the write before the name failed
     const QByteArray entered = readFile(QStringLiteral("result.vuk"));
     QVERIFY2(entered.startsWith(crlfLines({encodeCp1251(QStringLiteral("Аня")),

@@ -3,7 +3,7 @@
 // The rules of a game as a screen reader's user has them: scripted deals and boxes, and a reader
 // that keeps every text it was told.
 
-#include "game/MainForm.h"
+#include "game/Game.h"
 #include "RecordingAnnouncer.h"
 #include "ScriptedDialogs.h"
 #include "ScriptedRandom.h"
@@ -14,7 +14,7 @@ struct HeardGame {
     ScriptedRandom random;
     ScriptedDialogs dialogs;
     RecordingAnnouncer reader;
-    MainForm form{random, dialogs};
+    Game form{random, dialogs};
     HeardGame() { form.setAnnouncer(&reader); }
 
     // The next deal gives this kind.

@@ -18,12 +18,12 @@ public:
     // Runs while a box is open, to look at the game as the player sees it then.
     std::function<void(const QString& text)> whileOpen;
 
-    void rtcMsgBox(const QString& prompt) override {
+    void message(const QString& prompt) override {
         messages << prompt;
         if (whileOpen)
             whileOpen(prompt);
     }
-    QString rtcInputBox(const QString& prompt) override {
+    QString askText(const QString& prompt) override {
         prompts << prompt;
         if (whileOpen)
             whileOpen(prompt);

@@ -23,18 +23,18 @@ public:
     int draws() const { return draws_; }
     int reseeds() const { return reseeds_; }
 
-    void rtcRandomize() override {
+    void reseed() override {
         ++reseeds_;
         if (keepLog)
             log << QStringLiteral("randomize");
-        fallback_.rtcRandomize();
+        fallback_.reseed();
     }
-    double rtcRandomNext() override {
+    double next() override {
         ++draws_;
         if (keepLog)
             log << QStringLiteral("next");
         if (values_.empty())
-            return fallback_.rtcRandomNext();
+            return fallback_.next();
         const double value = values_.front();
         values_.pop_front();
         return value;

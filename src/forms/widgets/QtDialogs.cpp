@@ -216,7 +216,7 @@ void QtDialogs::bringOpenBoxToFront() {
     box->activateWindow();
 }
 
-void QtDialogs::rtcMsgBox(const QString& prompt) {
+void QtDialogs::message(const QString& prompt) {
     qCInfo(lcGame).noquote() << "message box:" << prompt;
     bringWindowsUpToDate();
     BlockedPressWatch watch;
@@ -230,7 +230,7 @@ void QtDialogs::rtcMsgBox(const QString& prompt) {
     delete box;
 }
 
-QString QtDialogs::rtcInputBox(const QString& prompt) {
+QString QtDialogs::askText(const QString& prompt) {
     qCInfo(lcGame).noquote() << "input box:" << prompt;
     bringWindowsUpToDate();
     BlockedPressWatch watch;

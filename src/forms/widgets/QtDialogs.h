@@ -11,8 +11,8 @@ namespace vuklan {
 // brings it back to the front, should it have been minimised or gone behind.
 class QtDialogs final : public Dialogs {
 public:
-    void rtcMsgBox(const QString& prompt) override;
-    QString rtcInputBox(const QString& prompt) override;
+    void message(const QString& prompt) override;
+    QString askText(const QString& prompt) override;
 
     // The open box, if any, un-minimised, in front and active.
     static void bringOpenBoxToFront();

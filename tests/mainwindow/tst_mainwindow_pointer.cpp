@@ -37,7 +37,7 @@ void TestPointer::markTurnPlaceWithThePointer() {
 
     // Presses where the pointer already is: no move, so no new marking pass.
     QTest::mouseClick(window_->windowHandle(), Qt::RightButton, {}, at("Label1", 22));
-    QCOMPARE(int(state().PieceKind), 9);
+    QCOMPARE(int(state().pieceKind), 9);
     QCOMPARE(pixel(at("Label2", 12)), QColor(Qt::blue));
     QCOMPARE(pixel(at("Label2", 1)), QColor(Qt::white));
     QCOMPARE(pixel(at("Label1", 25)), QColor(Qt::blue));
@@ -46,8 +46,8 @@ void TestPointer::markTurnPlaceWithThePointer() {
     QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, {}, at("Label1", 22));
     for (int square : {22, 23, 24, 25})
         QVERIFY(!window_->square(square)->isVisible());
-    QCOMPARE(state().label(Control::Label7).caption, QStringLiteral("96"));
-    QCOMPARE(int(state().PieceKind), 4);
+    QCOMPARE(state().label(Control::Remaining).caption, QStringLiteral("96"));
+    QCOMPARE(int(state().pieceKind), 4);
     QCOMPARE(pixel(at("Label2", 0)), QColor(Qt::blue));
     QCOMPARE(pixel(at("Label2", 4)), QColor(Qt::white));
     // The window's own background shows where the squares were.
@@ -59,17 +59,17 @@ void TestPointer::openSquaresPassPointerToTheWindow() {
     QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, {}, at("Label1", 50));
     QVERIFY(!window_->square(51)->isVisible());
     move(at("Label3"));
-    QCOMPARE(state().label(Control::Label3).back, colors::Yellow);
+    QCOMPARE(state().label(Control::Skip).back, colors::Yellow);
     // Over an open square the window's own MouseMove runs: the highlight goes, the marks stay.
     move(at("Label1", 21));
     const VbColor markBefore = state().squareColor(21);
     move(at("Label1", 51));
-    QCOMPARE(state().label(Control::Label3).back, colors::White);
+    QCOMPARE(state().label(Control::Skip).back, colors::White);
     QCOMPARE(state().squareColor(21), markBefore);
     // A press there does nothing.
-    const QString counter = state().label(Control::Label7).caption;
+    const QString counter = state().label(Control::Remaining).caption;
     QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, {}, at("Label1", 51));
-    QCOMPARE(state().label(Control::Label7).caption, counter);
+    QCOMPARE(state().label(Control::Remaining).caption, counter);
 }
 
 void TestPointer::highlights_data() {
@@ -93,8 +93,8 @@ void TestPointer::highlights() {
     QFETCH(QStringList, path);
     QFETCH(QString, lit);
     // Before any pointer feedback the labels bear the designed system colour.
-    QCOMPARE(state().label(Control::Label8, 0).back, colors::SystemWindow);
-    QCOMPARE(state().label(Control::Label3).back, colors::SystemWindow);
+    QCOMPARE(state().label(Control::Menu, 0).back, colors::SystemWindow);
+    QCOMPARE(state().label(Control::Skip).back, colors::SystemWindow);
     for (const QString& step : path) {
         if (step == QLatin1String("margin"))
             move(QPoint(5, 5));
@@ -107,14 +107,13 @@ void TestPointer::highlights() {
     }
     for (int k = 0; k < kMenuLabels; ++k) {
         const bool on = lit == QStringLiteral("Label8:%1").arg(k);
-        const LabelState& menu = state().label(Control::Label8, k);
+        const LabelState& menu = state().label(Control::Menu, k);
         if (!on && menu.back == colors::SystemWindow)
             continue; // never touched
         QCOMPARE(menu.back, on ? colors::Blue : colors::White);
         QCOMPARE(menu.fore, on ? colors::White : colors::Blue);
     }
-    for (auto [control, name] :
-         {std::pair{Control::Label3, "Label3"}, {Control::Label9, "Label9"}}) {
+    for (auto [control, name] : {std::pair{Control::Skip, "Label3"}, {Control::GiveUp, "Label9"}}) {
         const VbColor back = state().label(control).back;
         if (lit == QLatin1String(name))
             QCOMPARE(back, colors::Yellow);
@@ -122,8 +121,8 @@ void TestPointer::highlights() {
             QVERIFY(back == colors::White || back == colors::SystemWindow);
     }
     // The text colours of the skip and give-up labels never change.
-    QCOMPARE(state().label(Control::Label3).fore, colors::SystemWindowText);
-    QCOMPARE(state().label(Control::Label9).fore, colors::Red);
+    QCOMPARE(state().label(Control::Skip).fore, colors::SystemWindowText);
+    QCOMPARE(state().label(Control::GiveUp).fore, colors::Red);
 }
 
 void TestPointer::menuCommands() {
@@ -132,47 +131,47 @@ void TestPointer::menuCommands() {
     QVERIFY(texts::HelpText.endsWith(QStringLiteral("поля. ")));
 
     move(at("Label1", 0));
-    const PieceKindValue kind = state().PieceKind;
+    const PieceKindValue kind = state().pieceKind;
     bool litWhileOpen = false;
     dialogs_.whileOpen = [&](const QString&) {
-        litWhileOpen = state().label(Control::Label8, 1).back == colors::Blue;
+        litWhileOpen = state().label(Control::Menu, 1).back == colors::Blue;
     };
     click(at("Label8", 1));
     QCOMPARE(dialogs_.messages, QStringList{texts::HelpText});
     QVERIFY(litWhileOpen); // the label stays lit while its command runs
-    QCOMPARE(state().PieceKind, kind);
-    QCOMPARE(window_->form().CountClosed(), 100);
+    QCOMPARE(state().pieceKind, kind);
+    QCOMPARE(window_->form().countClosed(), 100);
     dialogs_.whileOpen = nullptr;
 
-    window_->combo1()->setEditText(texts::LevelVeryHard);
+    window_->levelBox()->setEditText(texts::LevelVeryHard);
     click(at("Label8", 0));
-    const int closed = window_->form().CountClosed();
+    const int closed = window_->form().countClosed();
     QVERIFY(closed >= 39 && closed <= 99);
-    QCOMPARE(state().label(Control::Label7).caption, QString::number(closed));
+    QCOMPARE(state().label(Control::Remaining).caption, QString::number(closed));
     QCOMPARE(dialogs_.messages.size(), 1);
 
     QVERIFY(writeFile(texts::RecordsFileName,
                       crlfLines(QList<QByteArray>(10, "n") + QList<QByteArray>(10, "7"))));
     click(at("Label8", 2));
-    QVERIFY(frmbre::loaded() && frmbre::loaded()->isVisible());
-    QCOMPARE(frmbre::loaded()->table().scores[4], QStringLiteral("7"));
-    QCOMPARE(window_->form().CountClosed(), closed);
+    QVERIFY(RecordsWindow::loaded() && RecordsWindow::loaded()->isVisible());
+    QCOMPARE(RecordsWindow::loaded()->table().scores[4], QStringLiteral("7"));
+    QCOMPARE(window_->form().countClosed(), closed);
 }
 
 void TestPointer::skipAndGiveUpByClicks() {
     click(at("Label3"));
-    QCOMPARE(state().label(Control::Label5).caption, QStringLiteral("2"));
+    QCOMPARE(state().label(Control::SkipsLeft).caption, QStringLiteral("2"));
     QCOMPARE(random_.reseeds(), 2);
 
     dialogs_.answers = QStringList{QStringLiteral("Игрок")};
     click(at("Label9"));
-    QVERIFY(frmbre::loaded());
+    QVERIFY(RecordsWindow::loaded());
     QCOMPARE(dialogs_.prompts, QStringList{texts::NamePrompt});
-    QCOMPARE(frmbre::loaded()->table().scores[0], QStringLiteral("100"));
-    QCOMPARE(frmbre::loaded()->table().names[0], QStringLiteral("Игрок"));
+    QCOMPARE(RecordsWindow::loaded()->table().scores[0], QStringLiteral("100"));
+    QCOMPARE(RecordsWindow::loaded()->table().names[0], QStringLiteral("Игрок"));
     // The give-up changes nothing in the main window.
-    QCOMPARE(state().label(Control::Label5).caption, QStringLiteral("2"));
-    QCOMPARE(state().label(Control::Label7).caption, QStringLiteral("100"));
+    QCOMPARE(state().label(Control::SkipsLeft).caption, QStringLiteral("2"));
+    QCOMPARE(state().label(Control::Remaining).caption, QStringLiteral("100"));
 }
 
 void TestPointer::doubleClicks() {
@@ -197,7 +196,7 @@ void TestPointer::doubleClicks() {
 
     // The second press of a left double click is neither a MouseDown nor a Click.
     doubleClick(at("Label3"), at("Label3"), Qt::LeftButton);
-    QCOMPARE(state().label(Control::Label5).caption, QStringLiteral("2"));
+    QCOMPARE(state().label(Control::SkipsLeft).caption, QStringLiteral("2"));
     doubleClick(at("Label8", 1), at("Label8", 1), Qt::LeftButton);
     QCOMPARE(dialogs_.messages, QStringList{texts::HelpText});
 
@@ -205,22 +204,22 @@ void TestPointer::doubleClicks() {
     // 12, where the next piece (a single square) is marked, and the second press opens nothing.
     random_.push(0.0);
     random_.push(4.5 / 21);
-    window_->form().NewGame();
+    window_->form().newGame();
     const QPoint onTheEdge = window_->square(22)->geometry().topLeft() + QPoint(5, 2);
     doubleClick(onTheEdge, onTheEdge - QPoint(0, 4), Qt::LeftButton);
-    QCOMPARE(window_->form().CountClosed(), 96);
+    QCOMPARE(window_->form().countClosed(), 96);
     QCOMPARE(state().squareColor(12), colors::Blue);
     QVERIFY(window_->square(12)->isVisible());
 
     // Right presses count one by one: two turns bring the bar back.
     random_.push(0.0);
-    window_->form().NewGame();
+    window_->form().newGame();
     doubleClick(at("Label1", 50), at("Label1", 50), Qt::RightButton);
-    QCOMPARE(int(state().PieceKind), 0);
+    QCOMPARE(int(state().pieceKind), 0);
     doubleClick(at("Label1", 50), at("Label1", 50), Qt::RightButton);
     QTest::mouseClick(window_->windowHandle(), Qt::RightButton, {}, at("Label1", 50));
-    QCOMPARE(int(state().PieceKind), 9);
+    QCOMPARE(int(state().pieceKind), 9);
 }
 
 QTEST_MAIN(TestPointer)
-#include "tst_frmvuk_pointer.moc"
+#include "tst_mainwindow_pointer.moc"

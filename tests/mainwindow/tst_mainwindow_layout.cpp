@@ -49,34 +49,34 @@ void TestLayout::startState() {
         QVERIFY(window_->square(square)->isVisible());
         QCOMPARE(state().squareColor(square), colors::SystemWindow);
     }
-    QCOMPARE(state().label(Control::Label7).caption, QStringLiteral("100"));
-    QCOMPARE(state().label(Control::Label5).caption, QStringLiteral("3"));
-    QCOMPARE(window_->combo1()->currentText(), texts::LevelVeryEasy);
-    QCOMPARE(int(state().PieceKind), 0);
+    QCOMPARE(state().label(Control::Remaining).caption, QStringLiteral("100"));
+    QCOMPARE(state().label(Control::SkipsLeft).caption, QStringLiteral("3"));
+    QCOMPARE(window_->levelBox()->currentText(), texts::LevelVeryEasy);
+    QCOMPARE(int(state().pieceKind), 0);
     QCOMPARE(random_.reseeds(), 1);
     for (int cell = 0; cell < kPreviewCells; ++cell)
-        QCOMPARE(state().label(Control::Label2, cell).back,
+        QCOMPARE(state().label(Control::PreviewCell, cell).back,
                  cell < 4 ? colors::Blue : colors::White);
     QCOMPARE(dialogs_.messages, QStringList{});
 
     // The credits box has the focus; its text can be selected, never changed.
     window_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window_));
-    QCOMPARE(QApplication::focusWidget(), window_->text2());
-    QCOMPARE(window_->text2()->toPlainText().count(QLatin1Char('\n')), 3);
-    const QString credits = window_->text2()->toPlainText();
-    QTest::keyClicks(window_->text2(), "xyz");
-    QTest::keyClick(window_->text2(), Qt::Key_Backspace);
-    QCOMPARE(window_->text2()->toPlainText(), credits);
-    QTest::keyClick(window_->text2(), Qt::Key_A, Qt::ControlModifier);
-    QVERIFY(window_->text2()->textCursor().hasSelection());
+    QCOMPARE(QApplication::focusWidget(), window_->creditsBox());
+    QCOMPARE(window_->creditsBox()->toPlainText().count(QLatin1Char('\n')), 3);
+    const QString credits = window_->creditsBox()->toPlainText();
+    QTest::keyClicks(window_->creditsBox(), "xyz");
+    QTest::keyClick(window_->creditsBox(), Qt::Key_Backspace);
+    QCOMPARE(window_->creditsBox()->toPlainText(), credits);
+    QTest::keyClick(window_->creditsBox(), Qt::Key_A, Qt::ControlModifier);
+    QVERIFY(window_->creditsBox()->textCursor().hasSelection());
     // Tab goes on to the difficulty box.
-    QTest::keyClick(window_->text2(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), window_->combo1());
+    QTest::keyClick(window_->creditsBox(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), window_->levelBox());
     // Tooltips.
-    QCOMPARE(window_->label(Control::Label9)->toolTip(), texts::GiveUpTip);
-    QCOMPARE(window_->combo1()->toolTip(), texts::LevelTip);
-    QCOMPARE(window_->label(Control::Label3)->toolTip(), QString());
+    QCOMPARE(window_->label(Control::GiveUp)->toolTip(), texts::GiveUpTip);
+    QCOMPARE(window_->levelBox()->toolTip(), texts::LevelTip);
+    QCOMPARE(window_->label(Control::Skip)->toolTip(), QString());
 }
 
 void TestLayout::textsAsDesigned_data() {
@@ -147,24 +147,24 @@ void TestLayout::textsAsDesigned() {
     } else if (parts.value(1) == QLatin1String("tooltip")) {
         shown = widget->toolTip();
     } else if (where == QLatin1String("Combo1")) {
-        shown = window_->combo1()->currentText();
+        shown = window_->levelBox()->currentText();
     } else if (where == QLatin1String("Combo1 list")) {
         QStringList items;
-        for (int i = 0; i < window_->combo1()->count(); ++i)
-            items << window_->combo1()->itemText(i);
+        for (int i = 0; i < window_->levelBox()->count(); ++i)
+            items << window_->levelBox()->itemText(i);
         shown = items.join(QLatin1Char('|'));
     } else if (where == QLatin1String("help message")) {
         click(at("Label8", 1));
         shown = dialogs_.messages.value(0);
     } else if (where == QLatin1String("level message")) {
-        window_->combo1()->setFocus();
-        QTest::keyClick(window_->combo1(), Qt::Key_Down);
+        window_->levelBox()->setFocus();
+        QTest::keyClick(window_->levelBox(), Qt::Key_Down);
         shown = dialogs_.messages.value(0);
     } else if (where == QLatin1String("all-open message")) {
         for (int square = 0; square < kSquares; ++square)
             if (square != 55)
                 state().openSquare(square);
-        state().PieceKind = 4;
+        state().pieceKind = 4;
         click(at("Label1", 55));
         shown = dialogs_.messages.value(0);
     } else if (where == QLatin1String("name prompt")) {
@@ -172,9 +172,9 @@ void TestLayout::textsAsDesigned() {
         shown = dialogs_.prompts.value(0);
     } else if (parts[0] == QLatin1String("records")) {
         click(at("Label8", 2));
-        QVERIFY(frmbre::loaded());
-        shown = parts[1] == QLatin1String("title") ? frmbre::loaded()->windowTitle()
-                                                   : frmbre::loaded()->okButton()->text();
+        QVERIFY(RecordsWindow::loaded());
+        shown = parts[1] == QLatin1String("title") ? RecordsWindow::loaded()->windowTitle()
+                                                   : RecordsWindow::loaded()->okButton()->text();
     } else {
         auto* label = qobject_cast<FormLabel*>(widget);
         QVERIFY(label);
@@ -221,8 +221,9 @@ void TestLayout::layout() {
     QWidget* control = window_->control(name.toLatin1().constData(), index);
     QVERIFY(control);
     QCOMPARE(control->geometry(), rect);
-    const QFont f = name == QLatin1String("Text2") ? window_->text2()->document()->defaultFont()
-                                                   : control->font();
+    const QFont f = name == QLatin1String("Text2")
+                        ? window_->creditsBox()->document()->defaultFont()
+                        : control->font();
     // The designed family, or the metric-compatible one that stands in for it here.
     const QMap<QString, QString> standsFor{{"Liberation Sans", "MS Sans Serif"},
                                            {"Liberation Serif", "Times New Roman"}};
@@ -284,7 +285,7 @@ void TestLayout::creditsStayInView_data() {
 
 void TestLayout::creditsStayInView() {
     QFETCH(QString, action);
-    QTextEdit* credits = window_->text2();
+    QTextEdit* credits = window_->creditsBox();
     window_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window_));
     QCOMPARE(QApplication::focusWidget(), credits);
@@ -323,7 +324,7 @@ void TestLayout::levelTextsFit() {
     QFETCH(QString, text);
     // Picked from the list, a level shows whole: the edit field does not scroll it, so the
     // caret at its end stands one text width from the caret at its start.
-    QComboBox* box = window_->combo1();
+    QComboBox* box = window_->levelBox();
     box->setCurrentIndex(box->findText(text));
     QLineEdit* edit = box->lineEdit();
     QCOMPARE(edit->text(), text);
@@ -412,7 +413,7 @@ void TestLayout::backgroundPicture() {
     QVERIFY(picture.save(texts::PictureFileName, "JPG"));
     delete window_;
     random_.push(0.0);
-    window_ = new frmvuk(random_, dialogs_);
+    window_ = new MainWindow(random_, dialogs_);
     window_->show();
     QVERIFY(QTest::qWaitForWindowExposed(window_));
     QVERIFY(window_->hasPicture());
@@ -427,7 +428,7 @@ void TestLayout::designedColoursUnderADarkTheme() {
         QList<QImage> shots;
         ScriptedRandom random({0.0});
         ScriptedDialogs dialogs;
-        QPointer<frmvuk> window = new frmvuk(random, dialogs);
+        QPointer<MainWindow> window = new MainWindow(random, dialogs);
         window->show();
         if (!QTest::qWaitForWindowExposed(window))
             return shots;
@@ -436,7 +437,7 @@ void TestLayout::designedColoursUnderADarkTheme() {
             QTest::mouseMove(window->windowHandle(), p);
         shots << window->grab().toImage();
         QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at("Label8", 2));
-        if (frmbre* records = frmbre::loaded()) {
+        if (RecordsWindow* records = RecordsWindow::loaded()) {
             shots << records->grab().toImage();
             records->close();
         }
@@ -463,4 +464,4 @@ void TestLayout::designedColoursUnderADarkTheme() {
 }
 
 QTEST_MAIN(TestLayout)
-#include "tst_frmvuk_layout.moc"
+#include "tst_mainwindow_layout.moc"

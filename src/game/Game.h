@@ -4,7 +4,7 @@
 // window's controls is here. They work on the window's state alone and need no widgets, so tests
 // drive them directly; the window makes the controls and forwards their events to these.
 
-#include "game/MainFormState.h"
+#include "game/GameState.h"
 
 #include <array>
 
@@ -24,34 +24,34 @@ inline constexpr std::int16_t Other = 8; // any further button: it neither turns
 
 // The windows that the main window's commands open and close: the records window, and the main
 // window itself. The main window puts itself in; tests put in one that records the calls.
-class MainFormWindows {
+class GameWindows {
 public:
-    virtual ~MainFormWindows() = default;
+    virtual ~GameWindows() = default;
     // "Рекорды": loads the records window, reads the file into it and shows it (ShowRecords).
     virtual void showRecordsWindow() = 0;
     // "Сдаюсь": opens the records window and enters the result there, if it ranks (GiveUp).
     virtual void enterResultOf(const QString& remainingCaption) = 0;
     // "Выход": unloads the main window.
-    virtual void Unload() = 0;
+    virtual void closeMainWindow() = 0;
 };
 
-class MainForm {
+class Game {
 public:
-    MainForm(RandomSource& random, Dialogs& dialogs, MainFormWindows* windows = nullptr);
+    Game(RandomSource& random, Dialogs& dialogs, GameWindows* windows = nullptr);
 
-    MainFormState state;
+    GameState state;
 
     // Where a screen reader hears what each action did (none: nobody listens).
     void setAnnouncer(Announcer* announcer) { announcer_ = announcer; }
 
     // The current piece.
-    void DealPiece();
-    void Tecdet();
+    void dealPiece();
+    void showPreview();
 
     // The field.
-    void Label1_MouseMove(std::int16_t index);
-    void Label1_MouseDown(std::int16_t button);
-    int CountClosed() const;
+    void markAt(std::int16_t index);
+    void pressOnField(std::int16_t button);
+    int countClosed() const;
 
     // One pointer: the pointer and the keys on the field act as one pointer, and no mix of them
     // reaches a state that the pointer alone could not. The focus mark stands where the pointer
@@ -78,24 +78,24 @@ public:
     void keysKey();
 
     // The game flow.
-    void NewGame();
-    void Label3_Click();
-    void Label7_Change();
-    void Combo1_Click();
+    void newGame();
+    void skipPiece();
+    void remainingChanged();
+    void levelPicked();
 
     // The menu and the give-up.
-    void Label8_Click(std::int16_t index);
-    void Label9_Click();
+    void menuCommand(std::int16_t index);
+    void giveUp();
 
     // Pointer feedback: the clickable labels light up under the pointer and go back when it
     // crosses the window's own background.
-    void Label8_MouseMove(std::int16_t index);
-    void Label3_MouseMove();
-    void Label9_MouseMove();
-    void Form_MouseMove();
+    void hoverMenu(std::int16_t index);
+    void hoverSkip();
+    void hoverGiveUp();
+    void hoverBackground();
 
     // The remaining counter; a new text raises its Change event before this returns.
-    void setLabel7Caption(const QString& caption);
+    void setRemainingCaption(const QString& caption);
 
     // Whether the piece of this kind has a place on the field, in any of its turns.
     bool fitsSomewhere(PieceKindValue kind) const;
@@ -128,7 +128,7 @@ private:
 
     RandomSource& random_;
     Dialogs& dialogs_;
-    MainFormWindows* windows_;
+    GameWindows* windows_;
     Announcer* announcer_ = nullptr;
     // Whether the marks are the pointer's own: nothing but the pointer has changed the field or
     // the piece since its last marking pass.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "records/RecordsForm.h"
+#include "records/RecordsRules.h"
 
 #include "forms/Dialogs.h"
 #include "records/Ranking.h"
@@ -8,9 +8,9 @@
 
 namespace vuklan {
 
-RecordsForm::RecordsForm(Dialogs& dialogs) : dialogs_(dialogs) {}
+RecordsRules::RecordsRules(Dialogs& dialogs) : dialogs_(dialogs) {}
 
-void RecordsForm::ReadRecords() {
+void RecordsRules::readRecords() {
     if (stage_ == RecordsStage::Unloading)
         return;
     const RecordsRead read = readRecordsFile(texts::RecordsFileName);
@@ -20,10 +20,10 @@ void RecordsForm::ReadRecords() {
     failureShown_ = false;
     fileReadable_ = read.status != ReadStatus::Unreadable;
     if (!fileReadable_)
-        dialogs_.rtcMsgBox(texts::RecordsUnreadable.arg(texts::RecordsFileName, read.reason));
+        dialogs_.message(texts::RecordsUnreadable.arg(texts::RecordsFileName, read.reason));
 }
 
-void RecordsForm::WriteRecords() {
+void RecordsRules::writeRecords() {
     if (!fileReadable_ || stage_ == RecordsStage::Closed)
         return; // what is stored there was never read: keep it
     RecordsTable table = state.table();
@@ -37,20 +37,20 @@ void RecordsForm::WriteRecords() {
     if (failureShown_)
         return; // the player knows already, and nothing has been stored since
     failureShown_ = true;
-    dialogs_.rtcMsgBox(texts::RecordsUnwritable.arg(texts::RecordsFileName, written.reason));
+    dialogs_.message(texts::RecordsUnwritable.arg(texts::RecordsFileName, written.reason));
 }
 
-void RecordsForm::Unload() {
+void RecordsRules::windowClosing() {
     if (stage_ == RecordsStage::Unloading || stage_ == RecordsStage::Closed)
         return;
     if (stage_ == RecordsStage::WaitingForName)
         state.setName(entryRow_, QString()); // as a Cancel leaves it
     stage_ = RecordsStage::Open;
-    WriteRecords();
+    writeRecords();
     stage_ = RecordsStage::Unloading;
 }
 
-std::optional<int> RecordsForm::enterResult(double result) {
+std::optional<int> RecordsRules::enterResult(double result) {
     if (stage_ != RecordsStage::Open || !fileReadable_)
         return std::nullopt;
     const std::optional<int> row = entryRow(state.table(), result);
@@ -59,17 +59,17 @@ std::optional<int> RecordsForm::enterResult(double result) {
     insertResult(state, *row, result);
     stage_ = RecordsStage::WaitingForName;
     entryRow_ = *row;
-    WriteRecords();
+    writeRecords();
     return row;
 }
 
-void RecordsForm::nameGiven(int row, const QString& typed) {
+void RecordsRules::nameGiven(int row, const QString& typed) {
     if (stage_ != RecordsStage::WaitingForName || entryRow_ != row)
         return;
     stage_ = RecordsStage::Open;
     entryRow_ = -1;
     state.setName(row, nameForFile(typed));
-    WriteRecords();
+    writeRecords();
 }
 
 } // namespace vuklan

@@ -5,7 +5,7 @@
 // event of its controls to the game's handler and shows the game's state.
 
 #include "forms/widgets/FormWindow.h"
-#include "game/MainForm.h"
+#include "game/Game.h"
 
 #include <array>
 #include <memory>
@@ -23,24 +23,24 @@ class FormLabel;
 class RandomSource;
 class ScreenReaderAnnouncer;
 
-class frmvuk final : private FormOwner<MainForm>,
-                     public FormWindow,
-                     private StateObserver,
-                     private MainFormWindows {
+class MainWindow final : private FormOwner<Game>,
+                         public FormWindow,
+                         private StateObserver,
+                         private GameWindows {
 public:
-    frmvuk(RandomSource& random, Dialogs& dialogs);
-    ~frmvuk() override;
+    MainWindow(RandomSource& random, Dialogs& dialogs);
+    ~MainWindow() override;
 
-    MainForm& form() { return form_; }
+    Game& form() { return form_; }
 
     FormLabel* square(int index) const;
     FormLabel* previewCell(int index) const;
     FormLabel* label(Control control, int index = 0) const;
     QWidget* control(const char* name, int index = 0) const;
-    QComboBox* combo1() const { return combo1_; }
+    QComboBox* levelBox() const { return levelBox_; }
     FormGrid* field() const { return field_; }
     FormGrid* preview() const { return previewGrid_; }
-    QTextEdit* text2() const { return text2_; }
+    QTextEdit* creditsBox() const { return creditsBox_; }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -54,7 +54,7 @@ private:
     void focusMarkMoved(int from) override;
     void showRecordsWindow() override;
     void enterResultOf(const QString& remainingCaption) override;
-    void Unload() override;
+    void closeMainWindow() override;
 
     // Making the controls, in three steps: make them, connect their events, then the rest.
     void buildControls();
@@ -72,10 +72,10 @@ private:
 
     Dialogs& dialogs_;
     std::array<FormLabel*, kLabels> labels_{}; // at their places in the state's list
-    QComboBox* combo1_ = nullptr;
+    QComboBox* levelBox_ = nullptr;
     FormGrid* field_ = nullptr;
     FormGrid* previewGrid_ = nullptr;
-    QTextEdit* text2_ = nullptr;
+    QTextEdit* creditsBox_ = nullptr;
     std::unique_ptr<ScreenReaderAnnouncer> announcer_;
 };
 

@@ -103,7 +103,7 @@ void TestAccessibility::accessibility() {
     QTRY_COMPARE(dialogs_.messages, QStringList{texts::HelpText});
     byName[QStringLiteral("Пропустить деталь")]->actionInterface()->doAction(
         QAccessibleActionInterface::pressAction());
-    QTRY_COMPARE(state().label(Control::Label5).caption, QStringLiteral("2"));
+    QTRY_COMPARE(state().label(Control::SkipsLeft).caption, QStringLiteral("2"));
 
     // The records window: a table of names and scores, and its button.
     QVERIFY(writeFile(texts::RecordsFileName,
@@ -111,8 +111,8 @@ void TestAccessibility::accessibility() {
                                 QList<QByteArray>(10, "42"))));
     byName[QStringLiteral("Рекорды")]->actionInterface()->doAction(
         QAccessibleActionInterface::pressAction());
-    QTRY_VERIFY(frmbre::loaded());
-    QAccessibleInterface* records = QAccessible::queryAccessibleInterface(frmbre::loaded());
+    QTRY_VERIFY(RecordsWindow::loaded());
+    QAccessibleInterface* records = QAccessible::queryAccessibleInterface(RecordsWindow::loaded());
     QAccessibleTableInterface* table = nullptr;
     QAccessibleInterface* ok = nullptr;
     for (int i = 0; i < records->childCount(); ++i) {
@@ -135,4 +135,4 @@ void TestAccessibility::accessibility() {
 }
 
 QTEST_MAIN(TestAccessibility)
-#include "tst_frmvuk_accessibility.moc"
+#include "tst_mainwindow_accessibility.moc"

@@ -37,7 +37,7 @@ private Q_SLOTS:
 };
 
 void TestKeyboard::difficultyBox() {
-    QComboBox* box = window_->combo1();
+    QComboBox* box = window_->levelBox();
     QCOMPARE(box->count(), 4);
     QCOMPARE(box->itemText(3), QStringLiteral("очень сложно"));
     window_->activateWindow();
@@ -59,12 +59,12 @@ void TestKeyboard::difficultyBox() {
     QTest::keyClick(focused(), Qt::Key_Tab);
     QCOMPARE(focused(), window_->field());
     box->setFocus();
-    QTest::mouseClick(window_->text2()->viewport(), Qt::LeftButton);
-    QCOMPARE(focused(), window_->text2());
+    QTest::mouseClick(window_->creditsBox()->viewport(), Qt::LeftButton);
+    QCOMPARE(focused(), window_->creditsBox());
     QCOMPARE(dialogs_.messages, QStringList{});
     QCOMPARE(box->count(), 4);
     QCOMPARE(box->currentText(), QStringLiteral("сложно"));
-    QCOMPARE(state().combo1Text, QStringLiteral("сложно"));
+    QCOMPARE(state().levelText, QStringLiteral("сложно"));
 
     // A pick by the arrow keys, by the wheel and from the open list is a Click.
     QTest::keyClick(focused(), Qt::Key_Tab);
@@ -81,8 +81,8 @@ void TestKeyboard::difficultyBox() {
     const QRect item = list->visualRect(box->model()->index(1, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
     QCOMPARE(dialogs_.messages.size(), 3);
-    QCOMPARE(state().combo1Text, QStringLiteral("легко"));
-    QCOMPARE(window_->form().CountClosed(), 100); // counts only at the next new game
+    QCOMPARE(state().levelText, QStringLiteral("легко"));
+    QCOMPARE(window_->form().countClosed(), 100); // counts only at the next new game
 }
 
 void TestKeyboard::shortcuts_data() {
@@ -106,18 +106,18 @@ void TestKeyboard::shortcuts() {
     while (QApplication::focusWidget()->objectName() != focus)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     click(at("Label3")); // a skip, which only a new game gives back
-    const QString boxText = window_->combo1()->currentText();
+    const QString boxText = window_->levelBox()->currentText();
     const int reseeds = random_.reseeds();
     QTest::keySequence(QApplication::focusWidget(), keys);
     settle();
     QCOMPARE(random_.reseeds() > reseeds, command == 0);
     QCOMPARE(dialogs_.messages.contains(texts::HelpText), command == 1);
-    QCOMPARE(frmbre::loaded() != nullptr, command == 2);
+    QCOMPARE(RecordsWindow::loaded() != nullptr, command == 2);
     QCOMPARE(window_.isNull(), command == 3);
     if (window_) {
-        QCOMPARE(state().label(Control::Label5).caption,
+        QCOMPARE(state().label(Control::SkipsLeft).caption,
                  command == 0 ? QStringLiteral("3") : QStringLiteral("2"));
-        QCOMPARE(window_->combo1()->currentText(), boxText); // the box's text is untouched
+        QCOMPARE(window_->levelBox()->currentText(), boxText); // the box's text is untouched
     }
 }
 
@@ -162,42 +162,42 @@ void TestKeyboard::keyboardPlay() {
 
     // R turns, as a right press after a small move, and the turned piece shows at the mark.
     key(Qt::Key_R);
-    QCOMPARE(int(state().PieceKind), 9);
+    QCOMPARE(int(state().pieceKind), 9);
     QCOMPARE(marked(), (QList<int>{12, 22, 32, 42}));
     key(Qt::Key_Left);
     QCOMPARE(marked(), (QList<int>{11, 21, 31, 41}));
     // Space places, as a left press.
     random_.push(4.5 / 21);
     key(Qt::Key_Space);
-    QCOMPARE(window_->form().CountClosed(), 96);
+    QCOMPARE(window_->form().countClosed(), 96);
     QVERIFY(!window_->square(21)->isVisible());
-    QCOMPARE(int(state().PieceKind), 4);
+    QCOMPARE(int(state().pieceKind), 4);
 
     // Onto an open square: the window's MouseMove, as the pointer there; a press does nothing.
     move(at("Label3") + QPoint(1, 1));
-    QCOMPARE(state().label(Control::Label3).back, colors::Yellow);
+    QCOMPARE(state().label(Control::Skip).back, colors::Yellow);
     key(Qt::Key_Down);
-    QCOMPARE(state().label(Control::Label3).back, colors::White);
+    QCOMPARE(state().label(Control::Skip).back, colors::White);
     QCOMPARE(marked(), (QList<int>{11, 21, 31, 41})); // the placed piece's squares, now open
     key(Qt::Key_Return);
-    QCOMPARE(window_->form().CountClosed(), 96);
+    QCOMPARE(window_->form().countClosed(), 96);
     // There the grid draws the mark over the background.
     QVERIFY(frameDots(21) >= 30);
 
     // The other keys of a right press, and the pointer mixed in.
-    state().PieceKind = 0;
+    state().pieceKind = 0;
     key(Qt::Key_Right);
     QCOMPARE(marked(), (QList<int>{22, 23, 24, 25}));
     key(Qt::Key_Menu);
-    QCOMPARE(int(state().PieceKind), 9);
+    QCOMPARE(int(state().pieceKind), 9);
     key(Qt::Key_F10, Qt::ShiftModifier);
-    QCOMPARE(int(state().PieceKind), 0);
+    QCOMPARE(int(state().pieceKind), 0);
     // The mark follows the pointer, and a key places where both stand.
     move(at("Label1", 70));
     QCOMPARE(marked(), (QList<int>{70, 71, 72, 73}));
     QCOMPARE(window_->field()->markedCell(), 70);
     key(Qt::Key_Enter, Qt::KeypadModifier);
-    QCOMPARE(window_->form().CountClosed(), 92);
+    QCOMPARE(window_->form().countClosed(), 92);
     // At the edge the mark stays; Tab goes on to the skip and the give-up, then round to the
     // credits box.
     for (int n = 0; n < 10; ++n)
@@ -205,12 +205,12 @@ void TestKeyboard::keyboardPlay() {
     QCOMPARE(window_->field()->markedCell(), 0);
     QVERIFY(frameDots(0) >= 30);
     key(Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), window_->label(Control::Label3));
+    QCOMPARE(QApplication::focusWidget(), window_->label(Control::Skip));
     QCOMPARE(frameDots(0), 0); // only while the field has the keyboard
     key(Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), window_->label(Control::Label9));
+    QCOMPARE(QApplication::focusWidget(), window_->label(Control::GiveUp));
     key(Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), window_->text2());
+    QCOMPARE(QApplication::focusWidget(), window_->creditsBox());
 }
 
 void TestKeyboard::nextPlaceKey() {
@@ -234,7 +234,7 @@ void TestKeyboard::nextPlaceKey() {
     QCOMPARE(QApplication::focusWidget(), window_->field());
     for (int square = 4; square < kSquares; ++square) // only row 0 stays closed
         state().openSquare(square);
-    state().PieceKind = 0; // the lying bar: at 0 only
+    state().pieceKind = 0; // the lying bar: at 0 only
     state().closeSquare(4);
     key(Qt::Key_N); // now at 0 and 1
     QCOMPARE(window_->field()->markedCell(), 1);
@@ -250,7 +250,7 @@ void TestKeyboard::nextPlaceKey() {
     const int reseeds = random_.reseeds();
     QTest::keySequence(QApplication::focusWidget(), QKeySequence(Qt::CTRL | Qt::Key_N));
     QVERIFY(random_.reseeds() > reseeds);
-    QCOMPARE(window_->form().CountClosed(), 100);
+    QCOMPARE(window_->form().countClosed(), 100);
     QCOMPARE(window_->field()->markedCell(), 0);
 }
 
@@ -259,21 +259,21 @@ void TestKeyboard::firstFocusIsVisible() {
     // just inside its border, which goes with the focus.
     QApplication::setActiveWindow(window_);
     QVERIFY(QTest::qWaitForWindowActive(window_));
-    QCOMPARE(QApplication::focusWidget(), window_->text2());
-    const QColor highlight = window_->text2()->palette().color(QPalette::Highlight);
+    QCOMPARE(QApplication::focusWidget(), window_->creditsBox());
+    const QColor highlight = window_->creditsBox()->palette().color(QPalette::Highlight);
     auto ringPixels = [&] {
         const QImage shot = window_->grab().toImage();
-        const QRect box = window_->text2()->geometry();
+        const QRect box = window_->creditsBox()->geometry();
         int ring = 0;
         for (int x = box.left() + 4; x < box.right() - 4; ++x)
             ring += shot.pixelColor(x, box.top() + 1) == highlight &&
                     shot.pixelColor(x, box.bottom() - 1) == highlight;
         return ring;
     };
-    QCOMPARE(ringPixels(), window_->text2()->width() - 9);
+    QCOMPARE(ringPixels(), window_->creditsBox()->width() - 9);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(ringPixels(), 0);
 }
 
 QTEST_MAIN(TestKeyboard)
-#include "tst_frmvuk_keyboard.moc"
+#include "tst_mainwindow_keyboard.moc"

@@ -6,7 +6,7 @@
 // open when the main window closes.
 
 #include "forms/widgets/FormWindow.h"
-#include "records/RecordsForm.h"
+#include "records/RecordsRules.h"
 
 #include <array>
 #include <memory>
@@ -19,17 +19,19 @@ class Dialogs;
 class FormLabel;
 class ScreenReaderAnnouncer;
 
-class frmbre final : private FormOwner<RecordsForm>, public FormWindow, private RecordsObserver {
+class RecordsWindow final : private FormOwner<RecordsRules>,
+                            public FormWindow,
+                            private RecordsObserver {
 public:
     // Loads the window (creating it and running its Load event) unless it is loaded already.
-    static frmbre* Load(Dialogs& dialogs);
+    static RecordsWindow* Load(Dialogs& dialogs);
     // The loaded window, or none (a closed window counts as unloaded at once, although it is
     // destroyed only when the event loop comes back).
-    static frmbre* loaded();
+    static RecordsWindow* loaded();
 
-    ~frmbre() override;
+    ~RecordsWindow() override;
 
-    RecordsForm& form() { return form_; }
+    RecordsRules& form() { return form_; }
     const RecordsTable& table() const { return form_.state.table(); }
     QPushButton* okButton() const { return command1_; }
     // Tells a screen reader what the window shows, once the window is the active one (so that
@@ -41,12 +43,12 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    explicit frmbre(Dialogs& dialogs);
+    explicit RecordsWindow(Dialogs& dialogs);
     void announcePending();
     void cellChanged(RecordsCell cell, int row) override;
 
-    std::array<FormLabel*, kRecordRows> label1_{}; // score cells
-    std::array<FormLabel*, kRecordRows> label2_{}; // name cells
+    std::array<FormLabel*, kRecordRows> scores_{}; // score cells
+    std::array<FormLabel*, kRecordRows> names_{};  // name cells
     QPushButton* command1_ = nullptr;
     std::unique_ptr<ScreenReaderAnnouncer> announcer_;
     QString pendingAnnouncement_;
@@ -55,10 +57,10 @@ private:
 };
 
 // "Рекорды": opens the window with the table from the file.
-void ShowRecords(Dialogs& dialogs);
+void showRecords(Dialogs& dialogs);
 
 // "Сдаюсь": opens the window, and enters the result (the remaining counter's text, read as a
 // number) with the player's name if it ranks.
-void GiveUp(Dialogs& dialogs, const QString& remainingCaption);
+void giveUp(Dialogs& dialogs, const QString& remainingCaption);
 
 } // namespace vuklan

@@ -6,7 +6,7 @@
 #include "forms/widgets/FormLabel.h"
 #include "GameFolder.h"
 #include "NotAFile.h"
-#include "records/window/frmbre.h"
+#include "records/window/RecordsWindow.h"
 #include "ScriptedDialogs.h"
 #include "texts/Texts.h"
 #include "WidgetHelpers.h"
@@ -38,7 +38,7 @@ const QByteArray kFile = crlfLines(tableLines(kNames, kTens));
 int recordsWindows() {
     int count = 0;
     for (QWidget* w : QApplication::topLevelWidgets())
-        count += dynamic_cast<frmbre*>(w) != nullptr;
+        count += dynamic_cast<RecordsWindow*>(w) != nullptr;
     return count;
 }
 } // namespace
@@ -72,7 +72,7 @@ private Q_SLOTS:
     void missingPicture();
 
 private:
-    frmbre* window() const { return frmbre::loaded(); }
+    RecordsWindow* window() const { return RecordsWindow::loaded(); }
     QString cell(int row, bool score) const {
         const RecordsTable t = window()->table();
         return score ? t.scores[std::size_t(row)] : t.names[std::size_t(row)];
@@ -100,7 +100,7 @@ void TestRecordsWindow::showsTheFileAsItStands() {
                       crlfLines(tableLines({"  Petya, \"P\"", "<b>x</b>"}, {}) +
                                 QList<QByteArray>(8, "") + QList<QByteArray>{"007", "abc"} +
                                 QList<QByteArray>(8, ""))));
-    ShowRecords(dialogs_);
+    showRecords(dialogs_);
     QVERIFY(window() && window()->isVisible());
     QCOMPARE(window()->windowTitle(), texts::RecordsCaption);
     QCOMPARE(cell(0, false), QStringLiteral("  Petya, \"P\""));
@@ -111,7 +111,7 @@ void TestRecordsWindow::showsTheFileAsItStands() {
 }
 
 void TestRecordsWindow::layout() {
-    ShowRecords(dialogs_);
+    showRecords(dialogs_);
     QCOMPARE(window()->size(), QSize(287, 262));
     const auto cells = window()->findChildren<FormLabel*>();
     QCOMPARE(cells.size(), 20);
@@ -139,10 +139,10 @@ void TestRecordsWindow::layout() {
 }
 
 void TestRecordsWindow::reopeningUsesTheSameWindowAndKeepsAnEntry() {
-    ShowRecords(dialogs_);
-    frmbre* first = window();
+    showRecords(dialogs_);
+    RecordsWindow* first = window();
     dialogs_.answers = QStringList{QStringLiteral("Петя")};
-    GiveUp(dialogs_, QStringLiteral("25"));
+    giveUp(dialogs_, QStringLiteral("25"));
     QCOMPARE(window(), first);
     QCOMPARE(recordsWindows(), 1);
     QCOMPARE(cell(2, false), QStringLiteral("Петя"));
@@ -150,7 +150,7 @@ void TestRecordsWindow::reopeningUsesTheSameWindowAndKeepsAnEntry() {
     // Opening it again first stores what was entered, then reads the file back into it; a
     // minimised window comes back.
     first->showMinimized();
-    ShowRecords(dialogs_);
+    showRecords(dialogs_);
     QVERIFY(!(first->windowState() & Qt::WindowMinimized));
     QCOMPARE(window(), first);
     QCOMPARE(recordsWindows(), 1);
@@ -169,7 +169,7 @@ void TestRecordsWindow::closingWritesTheFile() {
     QFETCH(bool, byButton);
     // A file of LF lines, one too many, comes back as exactly 20 CR LF lines.
     QVERIFY(writeFile(texts::RecordsFileName, tableLines(kNames, kTens).join('\n') + "\nextra\n"));
-    ShowRecords(dialogs_);
+    showRecords(dialogs_);
     QVERIFY(QTest::qWaitForWindowExposed(window()));
     if (byButton)
         QTest::mouseClick(window()->okButton(), Qt::LeftButton);
@@ -193,7 +193,7 @@ void TestRecordsWindow::keysOnTheButton() {
     QFETCH(int, key);
     QFETCH(bool, closes);
     QVERIFY(writeFile(texts::RecordsFileName, tableLines(kNames, kTens).join('\n') + '\n'));
-    ShowRecords(dialogs_);
+    showRecords(dialogs_);
     window()->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window()));
     QCOMPARE(QApplication::focusWidget(), window()->okButton());
@@ -212,7 +212,7 @@ void TestRecordsWindow::tableByKeys() {
     lines[11] = "12";
     lines[1] = "";
     QVERIFY(writeFile(texts::RecordsFileName, crlfLines(lines)));
-    ShowRecords(dialogs_);
+    showRecords(dialogs_);
     QApplication::setActiveWindow(window());
     QVERIFY(QTest::qWaitForWindowActive(window()));
     const QImage looks = window()->grab().toImage();
@@ -267,7 +267,7 @@ void TestRecordsWindow::giveUpEntersTheResult() {
         for (int row = 0; row < kRecordRows; ++row)
             shownWhileAsking << cell(row, true) + QLatin1Char('/') + cell(row, false);
     };
-    GiveUp(dialogs_, QStringLiteral("25"));
+    giveUp(dialogs_, QStringLiteral("25"));
     QCOMPARE(dialogs_.prompts, QStringList{texts::NamePrompt});
     // While the box is open the moved rows are shown; the entry row still has the old name.
     QCOMPARE(shownWhileAsking, (QStringList{"10/a", "20/b", "25/c", "30/c", "40/d", "50/e", "60/f",
@@ -283,13 +283,13 @@ void TestRecordsWindow::giveUpEntersTheResult() {
 }
 
 void TestRecordsWindow::giveUpThatDoesNotRank() {
-    GiveUp(dialogs_, QStringLiteral("101"));
+    giveUp(dialogs_, QStringLiteral("101"));
     QVERIFY(window()->isVisible());
     QCOMPARE(dialogs_.prompts, QStringList{});
     QCOMPARE(window()->table().scores[9], QStringLiteral("100"));
 
     // Cancel: the result stays with an empty name.
-    GiveUp(dialogs_, QStringLiteral("0"));
+    giveUp(dialogs_, QStringLiteral("0"));
     QCOMPARE(dialogs_.prompts.size(), 1);
     QCOMPARE(cell(0, true), QStringLiteral("0"));
     QCOMPARE(cell(0, false), QString());
@@ -304,7 +304,7 @@ void TestRecordsWindow::entryReachesTheFileAtOnce() {
         whileAsked = readFile(QStringLiteral("result.vuk"));
     };
     dialogs_.answers = QStringList{QStringLiteral("Петя")};
-    GiveUp(dialogs_, QStringLiteral("25"));
+    giveUp(dialogs_, QStringLiteral("25"));
     QCOMPARE(whileAsked,
              crlfLines(tableLines({"a", "b", "", "c", "d", "e", "f", "g", "h", "i"},
                                   {"10", "20", "25", "30", "40", "50", "60", "70", "80", "90"})));
@@ -317,7 +317,7 @@ void TestRecordsWindow::entryReachesTheFileAtOnce() {
             .replace("\r\n\r\nc", QByteArray("\r\n\xCF\xE5\xF2\xFF\r\nc"));
     QCOMPARE(readFile(texts::RecordsFileName), entered);
     // Cancel completes an entry too, with an empty name.
-    GiveUp(dialogs_, QStringLiteral("5"));
+    giveUp(dialogs_, QStringLiteral("5"));
     QCOMPARE(readFile(texts::RecordsFileName).left(5), QByteArray("\r\na\r\n"));
     // Closing writes the same bytes again.
     const QByteArray before = readFile(texts::RecordsFileName);
@@ -340,12 +340,12 @@ void TestRecordsWindow::endedWhileTheNameIsAsked() {
     dialogs_.answers = QStringList{QStringLiteral("too late")};
     dialogs_.whileOpen = [&](const QString&) {
         if (sessionSavesFirst) {
-            window()->form().WriteRecords();
+            window()->form().writeRecords();
             whileAsking = readFile(texts::RecordsFileName);
         }
         QApplication::closeAllWindows();
     };
-    GiveUp(dialogs_, QStringLiteral("25"));
+    giveUp(dialogs_, QStringLiteral("25"));
     settle();
     QVERIFY(!window());
     const QByteArray cancelled =
@@ -361,7 +361,7 @@ void TestRecordsWindow::endedWhileAFailedWriteIsShown() {
     // and the program is ended while the player reads why. The window is gone: no name is asked
     // for the second result, and nothing more is tried on the file.
     dialogs_.answers = QStringList{QStringLiteral("first"), QStringLiteral("second")};
-    GiveUp(dialogs_, QStringLiteral("15"));
+    giveUp(dialogs_, QStringLiteral("15"));
     const QByteArray stored = readFile(texts::RecordsFileName);
     QVERIFY(stored.startsWith("a\r\nfirst\r\n"));
     dialogs_.whileOpen = [](const QString& text) {
@@ -370,7 +370,7 @@ void TestRecordsWindow::endedWhileAFailedWriteIsShown() {
     };
     {
         const FileSizeLimit limit(16); // the disk takes no table from now on
-        GiveUp(dialogs_, QStringLiteral("5"));
+        giveUp(dialogs_, QStringLiteral("5"));
     }
     settle();
     QVERIFY(!window());
@@ -382,12 +382,12 @@ void TestRecordsWindow::endedWhileAFailedWriteIsShown() {
 
 void TestRecordsWindow::hugeNameSurvivesTheFile() {
     dialogs_.answers = QStringList{QString(100000, u'ж') + QStringLiteral("\nend")};
-    GiveUp(dialogs_, QStringLiteral("5"));
+    giveUp(dialogs_, QStringLiteral("5"));
     const QString entered = cell(0, false);
     QCOMPARE(entered.size(), 65536);
     window()->close();
     settle();
-    ShowRecords(dialogs_);
+    showRecords(dialogs_);
     QCOMPARE(cell(0, false), entered);
     QCOMPARE(cell(0, true), QStringLiteral("5"));
     QCOMPARE(cell(1, false), QStringLiteral("a"));
@@ -395,8 +395,8 @@ void TestRecordsWindow::hugeNameSurvivesTheFile() {
 
 void TestRecordsWindow::giveUpTwiceWithoutClosingKeepsBoth() {
     dialogs_.answers = QStringList{QStringLiteral("first"), QStringLiteral("second")};
-    GiveUp(dialogs_, QStringLiteral("15"));
-    GiveUp(dialogs_, QStringLiteral("15"));
+    giveUp(dialogs_, QStringLiteral("15"));
+    giveUp(dialogs_, QStringLiteral("15"));
     QCOMPARE(cell(1, false), QStringLiteral("second"));
     QCOMPARE(cell(2, false), QStringLiteral("first"));
     QCOMPARE(cell(3, false), QStringLiteral("b"));
@@ -405,7 +405,7 @@ void TestRecordsWindow::giveUpTwiceWithoutClosingKeepsBoth() {
 void TestRecordsWindow::missingFileStartsATable() {
     QFile::remove(texts::RecordsFileName);
     dialogs_.answers = QStringList{QStringLiteral("x")};
-    GiveUp(dialogs_, QStringLiteral("64"));
+    giveUp(dialogs_, QStringLiteral("64"));
     QCOMPARE(dialogs_.messages, QStringList{});
     QCOMPARE(cell(0, true), QStringLiteral("64"));
     QCOMPARE(cell(1, true), QStringLiteral("100"));
@@ -434,7 +434,7 @@ void TestRecordsWindow::unreadableFileIsNeverReplaced() {
         QSKIP("cannot make it here (a device node needs root)");
     const mode_t before = fileKind(texts::RecordsFileName);
     const FifoWatch watch(texts::RecordsFileName); // a FIFO is never opened, so never waited on
-    ShowRecords(dialogs_);
+    showRecords(dialogs_);
     QCOMPARE(dialogs_.messages.size(), 1);
     // The file and why, in that order; then what the window shows: the start table, no names
     // and 100 in every row.
@@ -445,7 +445,7 @@ void TestRecordsWindow::unreadableFileIsNeverReplaced() {
         QStringLiteral("Показана начальная таблица: без имён, со счётом 100 в каждой строке.")));
     QCOMPARE(window()->table(), RecordsTable::startTable());
     // A give-up says so again, and asks no name that could not be kept.
-    GiveUp(dialogs_, QStringLiteral("3"));
+    giveUp(dialogs_, QStringLiteral("3"));
     QCOMPARE(dialogs_.messages.size(), 2);
     QCOMPARE(dialogs_.prompts, QStringList{});
     window()->close();
@@ -456,11 +456,11 @@ void TestRecordsWindow::unreadableFileIsNeverReplaced() {
 }
 
 void TestRecordsWindow::unwritableFileIsReported() {
-    ShowRecords(dialogs_);
+    showRecords(dialogs_);
     window()->form().state.setName(0, QString(20000, u'ж'));
     {
         const FileSizeLimit limit(4096);
-        QPointer<frmbre> closing = window();
+        QPointer<RecordsWindow> closing = window();
         closing->close();
         QVERIFY(!window()); // unloaded at once
         closing->close();   // a second close (at quitting, say) does not write again
@@ -473,14 +473,14 @@ void TestRecordsWindow::unwritableFileIsReported() {
 }
 
 void TestRecordsWindow::missingPicture() {
-    ShowRecords(dialogs_);
+    showRecords(dialogs_);
     QVERIFY(!window()->hasPicture());
     window()->close();
     settle();
     QImage picture(300, 300, QImage::Format_RGB32);
     picture.fill(Qt::green);
     QVERIFY(picture.save(texts::PictureFileName, "JPG"));
-    ShowRecords(dialogs_);
+    showRecords(dialogs_);
     QVERIFY(window()->hasPicture());
     // The picture shows in the margin around the grid.
     const QImage shot = window()->grab().toImage();
@@ -489,4 +489,4 @@ void TestRecordsWindow::missingPicture() {
 }
 
 QTEST_MAIN(TestRecordsWindow)
-#include "tst_frmbre.moc"
+#include "tst_recordswindow.moc"

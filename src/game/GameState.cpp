@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "game/MainFormState.h"
+#include "game/GameState.h"
 
 #include "forms/SetIfChanged.h"
 #include "texts/Texts.h"
@@ -35,40 +35,40 @@ int labelSlot(Control control, int index) {
     return span.first + index;
 }
 
-MainFormState::MainFormState() : combo1Text(texts::LevelVeryEasy) {
+GameState::GameState() : levelText(texts::LevelVeryEasy) {
     squareColor_.fill(colors::SystemWindow);
     squareClosed_.fill(true);
     for (int square = 0; square < kSquares; ++square)
         noteColor(square);
-    mutableLabel(Control::Label3, 0).caption = texts::Skip;
-    LabelState& skipsLeft = mutableLabel(Control::Label5, 0);
+    mutableLabel(Control::Skip, 0).caption = texts::Skip;
+    LabelState& skipsLeft = mutableLabel(Control::SkipsLeft, 0);
     skipsLeft.caption = kSkipsPerGame;
     skipsLeft.fore = colors::Blue;
-    mutableLabel(Control::Label7, 0).caption = QStringLiteral("100");
-    LabelState& giveUp = mutableLabel(Control::Label9, 0);
+    mutableLabel(Control::Remaining, 0).caption = QStringLiteral("100");
+    LabelState& giveUp = mutableLabel(Control::GiveUp, 0);
     giveUp.caption = texts::GiveUp;
     giveUp.fore = colors::Red;
     const QString menu[kMenuLabels] = {texts::MenuNewGame, texts::MenuHelp, texts::MenuRecords,
                                        texts::MenuExit};
     for (int k = 0; k < kMenuLabels; ++k) {
-        LabelState& item = mutableLabel(Control::Label8, k);
+        LabelState& item = mutableLabel(Control::Menu, k);
         item.caption = menu[k];
         item.fore = colors::Blue;
     }
 }
 
-LabelView MainFormState::squareView(int square) const {
+LabelView GameState::squareView(int square) const {
     return {&squareColor_.at(std::size_t(square)), &kSquareFore, &kNoCaption,
             &squareClosed_.at(std::size_t(square))};
 }
 
-void MainFormState::noteColor(int square) {
+void GameState::noteColor(int square) {
     const std::uint64_t bit = std::uint64_t(1) << (square & 63);
     std::uint64_t& word = notWhite_[std::size_t(square >> 6)];
     word = squareColor_[std::size_t(square)] == colors::White ? word & ~bit : word | bit;
 }
 
-void MainFormState::markSquares(std::span<const int> marked) {
+void GameState::markSquares(std::span<const int> marked) {
     std::array<std::uint64_t, 2> blue{};
     for (int square : marked)
         blue[std::size_t(square >> 6)] |= std::uint64_t(1) << (square & 63);
@@ -89,15 +89,15 @@ void MainFormState::markSquares(std::span<const int> marked) {
     notWhite_ = blue;
 }
 
-bool MainFormState::setBackColor(Control control, int index, VbColor color) {
+bool GameState::setBackColor(Control control, int index, VbColor color) {
     return setLabel(control, index, &LabelState::back, color);
 }
 
-bool MainFormState::setForeColor(Control control, int index, VbColor color) {
+bool GameState::setForeColor(Control control, int index, VbColor color) {
     return setLabel(control, index, &LabelState::fore, color);
 }
 
-void MainFormState::setFocusMark(int square) {
+void GameState::setFocusMark(int square) {
     if (square == focusMark_)
         return;
     const int from = focusMark_;
@@ -106,11 +106,11 @@ void MainFormState::setFocusMark(int square) {
         observer_->focusMarkMoved(from);
 }
 
-bool MainFormState::setCaption(Control control, int index, const QString& caption) {
+bool GameState::setCaption(Control control, int index, const QString& caption) {
     return setLabel(control, index, &LabelState::caption, caption);
 }
 
-void MainFormState::setSquareClosed(int index, bool closed) {
+void GameState::setSquareClosed(int index, bool closed) {
     setIfChanged(squareClosed_.at(std::size_t(index)), closed, [&] { squareChanged(index); });
 }
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "records/window/frmbre.h"
+#include "records/window/RecordsWindow.h"
 
 #include "files/Picture.h"
 #include "forms/Conversions.h"
@@ -23,7 +23,7 @@ namespace vuklan {
 
 namespace {
 // The one records window, while it exists; what stage of its life it is in, its form tells.
-QPointer<frmbre> g_window;
+QPointer<RecordsWindow> g_window;
 
 // A command button as the design's platform has it: with the focus, Space and Return both click
 // it, although it is neither the window's default nor its cancel button.
@@ -44,7 +44,7 @@ protected:
 };
 } // namespace
 
-frmbre::frmbre(Dialogs& dialogs) : FormOwner(dialogs) {
+RecordsWindow::RecordsWindow(Dialogs& dialogs) : FormOwner(dialogs) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(texts::RecordsCaption);
     resize(twips(4305), twips(3930));
@@ -53,9 +53,9 @@ frmbre::frmbre(Dialogs& dialogs) : FormOwner(dialogs) {
     const Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
     for (int row = 0; row < kRecordRows; ++row) {
         const int top = 105 + 315 * row;
-        label2_[std::size_t(row)] = new FormLabel(this, form_.state.view(RecordsCell::Label2, row),
-                                                  twipsRect(105, top, 2955, 330), font, alignment);
-        label1_[std::size_t(row)] = new FormLabel(this, form_.state.view(RecordsCell::Label1, row),
+        names_[std::size_t(row)] = new FormLabel(this, form_.state.view(RecordsCell::Name, row),
+                                                 twipsRect(105, top, 2955, 330), font, alignment);
+        scores_[std::size_t(row)] = new FormLabel(this, form_.state.view(RecordsCell::Score, row),
                                                   twipsRect(3045, top, 1170, 330), font, alignment);
     }
     // The grid, for the keyboard and assistive technology: a table of names and scores. Tab
@@ -63,8 +63,8 @@ frmbre::frmbre(Dialogs& dialogs) : FormOwner(dialogs) {
     // name and the score. It takes the focus only by the keyboard, and shows its mark only then.
     std::vector<FormLabel*> cells;
     for (int row = 0; row < kRecordRows; ++row) {
-        cells.push_back(label2_[std::size_t(row)]);
-        cells.push_back(label1_[std::size_t(row)]);
+        cells.push_back(names_[std::size_t(row)]);
+        cells.push_back(scores_[std::size_t(row)]);
     }
     auto* grid = new FormGrid(this, cells, 2);
     grid->setObjectName(QStringLiteral("Records"));
@@ -106,26 +106,26 @@ frmbre::frmbre(Dialogs& dialogs) : FormOwner(dialogs) {
     setPicture(loadPicture(texts::PictureFileName));
 }
 
-frmbre::~frmbre() {
+RecordsWindow::~RecordsWindow() {
     form_.state.setObserver(nullptr);
 }
 
-frmbre* frmbre::Load(Dialogs& dialogs) {
+RecordsWindow* RecordsWindow::Load(Dialogs& dialogs) {
     if (!loaded())
-        g_window = new frmbre(dialogs);
+        g_window = new RecordsWindow(dialogs);
     return g_window;
 }
 
-frmbre* frmbre::loaded() {
+RecordsWindow* RecordsWindow::loaded() {
     return g_window && g_window->form_.stage() != RecordsStage::Unloading ? g_window.data()
                                                                           : nullptr;
 }
 
-void frmbre::cellChanged(RecordsCell cell, int row) {
-    (cell == RecordsCell::Label1 ? label1_ : label2_)[std::size_t(row)]->sync();
+void RecordsWindow::cellChanged(RecordsCell cell, int row) {
+    (cell == RecordsCell::Score ? scores_ : names_)[std::size_t(row)]->sync();
 }
 
-void frmbre::announce(const QString& text) {
+void RecordsWindow::announce(const QString& text) {
     if (!announcer_->listening())
         return;
     pendingAnnouncement_ = text;
@@ -133,13 +133,13 @@ void frmbre::announce(const QString& text) {
         announcePending();
 }
 
-void frmbre::announcePending() {
+void RecordsWindow::announcePending() {
     // Once the events of the window's arrival are out.
     if (!pendingAnnouncement_.isEmpty())
         announcer_->announceSoon(std::exchange(pendingAnnouncement_, QString()));
 }
 
-void frmbre::changeEvent(QEvent* event) {
+void RecordsWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         // The button shows its focus ring from the window's first arrival on, as after a Tab:
         // Qt shows it only once the keyboard has moved the focus.
@@ -154,24 +154,24 @@ void frmbre::changeEvent(QEvent* event) {
     FormWindow::changeEvent(event);
 }
 
-void frmbre::closeEvent(QCloseEvent* event) {
+void RecordsWindow::closeEvent(QCloseEvent* event) {
     // The Unload event: whatever closes the window, the table goes to the file first (once).
-    form_.Unload();
+    form_.windowClosing();
     event->accept();
 }
 
 namespace {
 // Loads the window. One that is open already keeps what was entered into it: its table is
 // stored before the file is read into it again.
-frmbre* openRecordsWindow(Dialogs& dialogs) {
-    if (frmbre* open = frmbre::loaded()) {
-        open->form().WriteRecords();
+RecordsWindow* openRecordsWindow(Dialogs& dialogs) {
+    if (RecordsWindow* open = RecordsWindow::loaded()) {
+        open->form().writeRecords();
         return open;
     }
-    return frmbre::Load(dialogs);
+    return RecordsWindow::Load(dialogs);
 }
 
-void showWindow(frmbre* window) {
+void showWindow(RecordsWindow* window) {
     // An open window that was minimised comes back.
     window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();
@@ -180,16 +180,16 @@ void showWindow(frmbre* window) {
 }
 } // namespace
 
-void ShowRecords(Dialogs& dialogs) {
-    frmbre* window = openRecordsWindow(dialogs);
-    window->form().ReadRecords();
+void showRecords(Dialogs& dialogs) {
+    RecordsWindow* window = openRecordsWindow(dialogs);
+    window->form().readRecords();
     showWindow(window);
 }
 
-void GiveUp(Dialogs& dialogs, const QString& remainingCaption) {
-    QPointer<frmbre> window = openRecordsWindow(dialogs);
+void giveUp(Dialogs& dialogs, const QString& remainingCaption) {
+    QPointer<RecordsWindow> window = openRecordsWindow(dialogs);
     showWindow(window);
-    window->form().ReadRecords();
+    window->form().readRecords();
     // Nothing entered into a table whose file could not be read would be kept: ask no name.
     if (!window || !window->form().fileReadable())
         return;
@@ -202,7 +202,7 @@ void GiveUp(Dialogs& dialogs, const QString& remainingCaption) {
         window->announce(texts::RecordNotEntered.arg(numberToText(result)));
         return;
     }
-    const QString typed = dialogs.rtcInputBox(texts::NamePrompt);
+    const QString typed = dialogs.askText(texts::NamePrompt);
     // The window may have been closed while the box was open (the program was ended): then the
     // entry is stored already, and the name comes too late.
     if (window) {

@@ -100,13 +100,13 @@ void TestOnePointerWindow::keyAfterThePointerMovedElsewhere() {
     key(Qt::Key_Space);
     QCOMPARE(open(), (QList<int>{55, 56, 57, 58}));
     QCOMPARE(random_.reseeds(), reseeds + 1);
-    const PieceKindValue dealt = state().PieceKind;
+    const PieceKindValue dealt = state().pieceKind;
     key(Qt::Key_Space);
     key(Qt::Key_Return);
     QCOMPARE(open(), (QList<int>{55, 56, 57, 58}));
     QCOMPARE(random_.reseeds(), reseeds + 1);
-    QCOMPARE(state().PieceKind, dealt);
-    QCOMPARE(window_->label(Control::Label7)->caption(), QStringLiteral("96"));
+    QCOMPARE(state().pieceKind, dealt);
+    QCOMPARE(window_->label(Control::Remaining)->caption(), QStringLiteral("96"));
 }
 
 void TestOnePointerWindow::clickAfterTheKeysMovedTheMark() {
@@ -130,12 +130,12 @@ void TestOnePointerWindow::turnByKeyThenPlace() {
     tabToField();
     key(Qt::Key_Down);
     key(Qt::Key_R); // the lying bar stands up, and shows so at the mark
-    QCOMPARE(int(state().PieceKind), 9);
+    QCOMPARE(int(state().pieceKind), 9);
     QCOMPARE(marked(), (QList<int>{10, 20, 30, 40}));
     key(Qt::Key_Space);
     QCOMPARE(open(), (QList<int>{10, 20, 30, 40}));
     // The pointer's own right click keeps the old marks, as the field's rules have it.
-    state().PieceKind = 0;
+    state().pieceKind = 0;
     pointTo(70);
     QTest::mouseClick(window_->windowHandle(), Qt::RightButton, {}, at("Label1", 70));
     QCOMPARE(marked(), (QList<int>{70, 71, 72, 73}));
@@ -184,12 +184,12 @@ void TestOnePointerWindow::keysOverAnOpenSquare() {
     QCOMPARE(open(), (QList<int>{0, 1, 2, 3}));
     click(at("Label3")); // a skip
     tabToField();
-    const PieceKindValue kind = state().PieceKind;
+    const PieceKindValue kind = state().pieceKind;
     const int reseeds = random_.reseeds();
     key(k);
-    QCOMPARE(state().PieceKind, kind);
+    QCOMPARE(state().pieceKind, kind);
     QCOMPARE(random_.reseeds(), reseeds);
-    QCOMPARE(window_->label(Control::Label5)->caption(), QStringLiteral("2"));
+    QCOMPARE(window_->label(Control::SkipsLeft)->caption(), QStringLiteral("2"));
     QCOMPARE(open(), (QList<int>{0, 1, 2, 3}));
 }
 
@@ -232,23 +232,23 @@ void TestOnePointerWindow::skipAndGiveUpByLetter() {
     QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key(k),
                         QString(QChar(k).toLower()), Qt::NoModifier);
     settle();
-    QCOMPARE(window_->label(Control::Label5)->caption(),
+    QCOMPARE(window_->label(Control::SkipsLeft)->caption(),
              skip ? QStringLiteral("2") : QStringLiteral("3"));
     QCOMPARE(random_.reseeds(), reseeds + (skip ? 1 : 0));
-    QCOMPARE(frmbre::loaded() != nullptr, !skip);
+    QCOMPARE(RecordsWindow::loaded() != nullptr, !skip);
     QCOMPARE(dialogs_.prompts, skip ? QStringList{} : QStringList{QStringLiteral("Ваше имя")});
 }
 
 void TestOnePointerWindow::lettersTypeInTheLevelBox() {
     key(Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), window_->combo1());
+    QCOMPARE(QApplication::focusWidget(), window_->levelBox());
     key(Qt::Key_A, Qt::ControlModifier);
     for (QChar c : QStringLiteral("gcпс"))
         QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(),
                             Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
-    QCOMPARE(window_->combo1()->currentText(), QStringLiteral("gcпс"));
-    QCOMPARE(window_->label(Control::Label5)->caption(), QStringLiteral("3"));
-    QVERIFY(!frmbre::loaded());
+    QCOMPARE(window_->levelBox()->currentText(), QStringLiteral("gcпс"));
+    QCOMPARE(window_->label(Control::SkipsLeft)->caption(), QStringLiteral("3"));
+    QVERIFY(!RecordsWindow::loaded());
 }
 
 void TestOnePointerWindow::buttonsInTheTabOrder_data() {
@@ -262,22 +262,22 @@ void TestOnePointerWindow::buttonsInTheTabOrder() {
     QFETCH(int, k);
     tabToField();
     key(Qt::Key_Tab);
-    FormLabel* skip = window_->label(Control::Label3);
+    FormLabel* skip = window_->label(Control::Skip);
     QCOMPARE(QApplication::focusWidget(), skip);
     QVERIFY(markDrawnOn(skip));
     key(k);
     QCOMPARE(skip->caption(), QStringLiteral("Пропустить деталь"));
-    QCOMPARE(window_->label(Control::Label5)->caption(), QStringLiteral("2"));
+    QCOMPARE(window_->label(Control::SkipsLeft)->caption(), QStringLiteral("2"));
     key(Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), window_->label(Control::Label9));
+    QCOMPARE(QApplication::focusWidget(), window_->label(Control::GiveUp));
     QVERIFY(!markDrawnOn(skip));
-    QVERIFY(markDrawnOn(window_->label(Control::Label9)));
+    QVERIFY(markDrawnOn(window_->label(Control::GiveUp)));
     key(k);
     settle();
-    QVERIFY(frmbre::loaded());
+    QVERIFY(RecordsWindow::loaded());
     QCOMPARE(dialogs_.prompts, QStringList{QStringLiteral("Ваше имя")});
     // The pointer feedback's colours are untouched by the focus.
-    QCOMPARE(state().label(Control::Label3).back, colors::SystemWindow);
+    QCOMPARE(state().label(Control::Skip).back, colors::SystemWindow);
 }
 
 void TestOnePointerWindow::keysForScreenReaders() {
@@ -288,20 +288,20 @@ void TestOnePointerWindow::keysForScreenReaders() {
             QAccessibleActionInterface::pressAction());
         return keys.size() == 3 && keys[0].isEmpty() && keys[1].isEmpty() ? keys[2] : QString();
     };
-    QCOMPARE(binding(window_->label(Control::Label8, 0)), "Ctrl+N");
-    QCOMPARE(binding(window_->label(Control::Label8, 1)), "F1");
-    QCOMPARE(binding(window_->label(Control::Label8, 2)), "Ctrl+H");
-    QCOMPARE(binding(window_->label(Control::Label8, 3)), "Ctrl+Q");
-    QCOMPARE(binding(window_->label(Control::Label3)), "П");
-    QCOMPARE(binding(window_->label(Control::Label9)), "С");
+    QCOMPARE(binding(window_->label(Control::Menu, 0)), "Ctrl+N");
+    QCOMPARE(binding(window_->label(Control::Menu, 1)), "F1");
+    QCOMPARE(binding(window_->label(Control::Menu, 2)), "Ctrl+H");
+    QCOMPARE(binding(window_->label(Control::Menu, 3)), "Ctrl+Q");
+    QCOMPARE(binding(window_->label(Control::Skip)), "П");
+    QCOMPARE(binding(window_->label(Control::GiveUp)), "С");
     QAccessibleInterface* field = QAccessible::queryAccessibleInterface(window_->field());
     const QString keys = field->text(QAccessible::Description);
     for (const char* words : {"Стрелки", "пробел или Enter", "R (К)", "G (П)", "C (С)", "Ctrl+N"})
         QVERIFY2(keys.contains(QString::fromUtf8(words)), words);
-    QCOMPARE(QAccessible::queryAccessibleInterface(window_->text2())->text(QAccessible::Name),
+    QCOMPARE(QAccessible::queryAccessibleInterface(window_->creditsBox())->text(QAccessible::Name),
              QStringLiteral("Об игре"));
     // The level box is named by a label of its tooltip's words, which is never shown.
-    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(window_->combo1());
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(window_->levelBox());
     const auto labels = box->relations(QAccessible::Label);
     QCOMPARE(labels.size(), 1);
     QCOMPARE(labels[0].first->text(QAccessible::Name), QStringLiteral("Уровень сложности."));
@@ -309,4 +309,4 @@ void TestOnePointerWindow::keysForScreenReaders() {
 }
 
 QTEST_MAIN(TestOnePointerWindow)
-#include "tst_frmvuk_onepointer.moc"
+#include "tst_mainwindow_onepointer.moc"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "mainwindow/frmvuk.h"
+#include "mainwindow/MainWindow.h"
 
 #include "files/Picture.h"
 #include "forms/Dialogs.h"
@@ -10,7 +10,7 @@
 #include "forms/widgets/FormLabel.h"
 #include "forms/widgets/ScreenReaderAnnouncer.h"
 #include "mainwindow/ControlTable.h"
-#include "records/window/frmbre.h"
+#include "records/window/RecordsWindow.h"
 #include "texts/Texts.h"
 
 #include <QComboBox>
@@ -88,8 +88,8 @@ void setColors(QWidget* widget, VbColor fore, VbColor back) {
 }
 } // namespace
 
-frmvuk::frmvuk(RandomSource& random, Dialogs& dialogs)
-    : FormOwner(random, dialogs, static_cast<MainFormWindows*>(this)), dialogs_(dialogs) {
+MainWindow::MainWindow(RandomSource& random, Dialogs& dialogs)
+    : FormOwner(random, dialogs, static_cast<GameWindows*>(this)), dialogs_(dialogs) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(texts::MainCaption);
     resize(kClientWidth, kClientHeight);
@@ -100,19 +100,19 @@ frmvuk::frmvuk(RandomSource& random, Dialogs& dialogs)
 
     // The Load event.
     setPicture(loadPicture(texts::PictureFileName));
-    form_.DealPiece();
-    form_.Tecdet();
+    form_.dealPiece();
+    form_.showPreview();
 }
 
-frmvuk::~frmvuk() {
+MainWindow::~MainWindow() {
     form_.state.setObserver(nullptr);
 }
 
-FormLabel* frmvuk::addLabel(LabelView state, const QRect& geometry, const QFont& font) {
+FormLabel* MainWindow::addLabel(LabelView state, const QRect& geometry, const QFont& font) {
     return new FormLabel(this, state, geometry, font, kCaptionAlignment);
 }
 
-void frmvuk::buildControls() {
+void MainWindow::buildControls() {
     setFont(designFont(FontId::Window));
     // Make every control from its design: the two grids, then the table's rows.
     makeGrids();
@@ -127,9 +127,9 @@ void frmvuk::buildControls() {
     addShortcuts();
 }
 
-void frmvuk::makeGrids() {
+void MainWindow::makeGrids() {
     // Each grid holds its cells as a whole, for the keyboard and assistive technology too.
-    const MainFormState& state = form_.state;
+    const GameState& state = form_.state;
     const QFont windowFont = designFont(FontId::Window);
     std::vector<FormLabel*> squares;
     squares.reserve(kSquares);
@@ -138,24 +138,25 @@ void frmvuk::makeGrids() {
     std::vector<FormLabel*> cells;
     cells.reserve(kPreviewCells);
     for (int j = 0; j < kPreviewCells; ++j)
-        cells.push_back(addLabel(state.view(Control::Label2, j), previewCellRect(j), windowFont));
+        cells.push_back(
+            addLabel(state.view(Control::PreviewCell, j), previewCellRect(j), windowFont));
     field_ = new FormGrid(this, std::move(squares), 10);
     field_->setObjectName(QStringLiteral("Field"));
     previewGrid_ = new FormGrid(this, std::move(cells), 4);
     previewGrid_->setObjectName(QStringLiteral("Preview"));
 }
 
-void frmvuk::makeControl(const ControlSpec& design) {
+void MainWindow::makeControl(const ControlSpec& design) {
     QWidget* widget = nullptr;
     switch (design.kind) {
     case ControlKind::Label:
         widget = makeLabel(design);
         break;
     case ControlKind::ComboBox:
-        widget = combo1_ = makeComboBox(design);
+        widget = levelBox_ = makeComboBox(design);
         break;
     case ControlKind::TextBox:
-        widget = text2_ = makeTextBox(design);
+        widget = creditsBox_ = makeTextBox(design);
         break;
     }
     widget->setObjectName(controlObjectName(design.name, design.index));
@@ -169,7 +170,7 @@ void frmvuk::makeControl(const ControlSpec& design) {
         widget->setToolTip(design.toolTip);
 }
 
-FormLabel* frmvuk::makeLabel(const ControlSpec& design) {
+FormLabel* MainWindow::makeLabel(const ControlSpec& design) {
     const QRect place = twipsRect(design.left, design.top, design.width, design.height);
     const QFont font = designFont(design.font);
     if (!design.bound) // a label the game never changes
@@ -180,7 +181,7 @@ FormLabel* frmvuk::makeLabel(const ControlSpec& design) {
     return label;
 }
 
-void frmvuk::connectPointer() {
+void MainWindow::connectPointer() {
     for (int i = 0; i < kSquares; ++i) {
         const auto index = std::int16_t(i);
         square(i)->onMouseMove = [this, index] { form_.pointerMove(index); };
@@ -188,22 +189,22 @@ void frmvuk::connectPointer() {
             form_.pointerDown(index, buttonNumber(button));
         };
     }
-    label(Control::Label3)->onMouseMove = [this] { form_.Label3_MouseMove(); };
-    label(Control::Label3)->onClick = [this] { form_.Label3_Click(); };
+    label(Control::Skip)->onMouseMove = [this] { form_.hoverSkip(); };
+    label(Control::Skip)->onClick = [this] { form_.skipPiece(); };
     for (int k = 0; k < kMenuLabels; ++k) {
         const auto index = std::int16_t(k);
-        label(Control::Label8, k)->onMouseMove = [this, index] { form_.Label8_MouseMove(index); };
-        label(Control::Label8, k)->onClick = [this, index] { form_.Label8_Click(index); };
+        label(Control::Menu, k)->onMouseMove = [this, index] { form_.hoverMenu(index); };
+        label(Control::Menu, k)->onClick = [this, index] { form_.menuCommand(index); };
     }
-    label(Control::Label9)->onMouseMove = [this] { form_.Label9_MouseMove(); };
-    label(Control::Label9)->onClick = [this] { form_.Label9_Click(); };
-    connect(combo1_, &QComboBox::editTextChanged, this,
-            [this](const QString& text) { form_.state.combo1Text = text; });
-    connect(combo1_, &QComboBox::activated, this, [this] { form_.Combo1_Click(); });
-    onMouseMove = [this] { form_.Form_MouseMove(); };
+    label(Control::GiveUp)->onMouseMove = [this] { form_.hoverGiveUp(); };
+    label(Control::GiveUp)->onClick = [this] { form_.giveUp(); };
+    connect(levelBox_, &QComboBox::editTextChanged, this,
+            [this](const QString& text) { form_.state.levelText = text; });
+    connect(levelBox_, &QComboBox::activated, this, [this] { form_.levelPicked(); });
+    onMouseMove = [this] { form_.hoverBackground(); };
 }
 
-void frmvuk::connectFieldKeys() {
+void MainWindow::connectFieldKeys() {
     // The keys and the pointer move one pointer: the focus mark stands where the game keeps it,
     // which is where the pointer last marked or the keys moved it.
     field_->setFocusPolicy(Qt::TabFocus);
@@ -214,22 +215,22 @@ void frmvuk::connectFieldKeys() {
     field_->onFocusTold = [this] { form_.fieldFocused(); };
 }
 
-void frmvuk::orderFocus() {
+void MainWindow::orderFocus() {
     // The credits box comes first in the tab order and holds the focus at start; the field, the
     // skip and the give-up come after the designed controls.
-    FormLabel* skip = label(Control::Label3);
-    FormLabel* giveUp = label(Control::Label9);
+    FormLabel* skip = label(Control::Skip);
+    FormLabel* giveUp = label(Control::GiveUp);
     skip->setFocusPolicy(Qt::TabFocus);
     giveUp->setFocusPolicy(Qt::TabFocus);
-    setTabOrder(text2_, combo1_);
-    setTabOrder(combo1_, field_);
+    setTabOrder(creditsBox_, levelBox_);
+    setTabOrder(levelBox_, field_);
     setTabOrder(field_, skip);
     setTabOrder(skip, giveUp);
-    setTabOrder(giveUp, text2_);
-    text2_->setFocus();
+    setTabOrder(giveUp, creditsBox_);
+    creditsBox_->setFocus();
 }
 
-void frmvuk::describeForScreenReaders() {
+void MainWindow::describeForScreenReaders() {
     // Each square and preview cell by its row, column and what it shows; the counters with their
     // values; the clickable labels as buttons.
     field_->setAccessibleName(texts::FieldName);
@@ -237,35 +238,35 @@ void frmvuk::describeForScreenReaders() {
     // A screen reader names an editable box by its label, and the box has none on the window:
     // a label that is never shown gives it the words of its tooltip.
     auto* levelLabel = new QLabel(texts::LevelTip, this);
-    levelLabel->setBuddy(combo1_);
+    levelLabel->setBuddy(levelBox_);
     levelLabel->hide();
-    text2_->setAccessibleName(texts::CreditsName);
+    creditsBox_->setAccessibleName(texts::CreditsName);
     previewGrid_->setAccessibleName(texts::PreviewName);
     field_->cellText = [this](int square) {
-        const MainFormState& s = form_.state;
+        const GameState& s = form_.state;
         const QString& shows = !s.squareClosed(square)                 ? texts::SquareOpen
                                : s.squareColor(square) == colors::Blue ? texts::SquareMarked
                                                                        : texts::SquareClosed;
         return texts::CellName.arg(square / 10 + 1).arg(square % 10 + 1).arg(shows);
     };
     previewGrid_->cellText = [this](int cell) {
-        const bool piece = form_.state.label(Control::Label2, cell).back == colors::Blue;
+        const bool piece = form_.state.label(Control::PreviewCell, cell).back == colors::Blue;
         return texts::CellName.arg(cell / 4 + 1)
             .arg(cell % 4 + 1)
             .arg(piece ? texts::PreviewPiece : texts::PreviewEmpty);
     };
-    label(Control::Label5)->setAccessibleNameFormat(texts::SkipsLeftName);
-    label(Control::Label7)->setAccessibleNameFormat(texts::RemainingName);
-    label(Control::Label3)->setAccessibleRole(QAccessible::Button);
-    label(Control::Label9)->setAccessibleRole(QAccessible::Button);
+    label(Control::SkipsLeft)->setAccessibleNameFormat(texts::SkipsLeftName);
+    label(Control::Remaining)->setAccessibleNameFormat(texts::RemainingName);
+    label(Control::Skip)->setAccessibleRole(QAccessible::Button);
+    label(Control::GiveUp)->setAccessibleRole(QAccessible::Button);
     for (int k = 0; k < kMenuLabels; ++k)
-        label(Control::Label8, k)->setAccessibleRole(QAccessible::Button);
+        label(Control::Menu, k)->setAccessibleRole(QAccessible::Button);
     // What each action did, told after it.
     announcer_ = std::make_unique<ScreenReaderAnnouncer>(this);
     form_.setAnnouncer(announcer_.get());
 }
 
-void frmvuk::addShortcuts() {
+void MainWindow::addShortcuts() {
     // The standard game shortcuts run the menu labels' Click, whichever control has the focus.
     const std::pair<QKeySequence, std::int16_t> shortcuts[] = {
         {QKeySequence(Qt::CTRL | Qt::Key_N), 0},
@@ -275,9 +276,8 @@ void frmvuk::addShortcuts() {
     };
     for (const auto& [keys, index] : shortcuts) {
         auto* shortcut = new QShortcut(keys, this);
-        connect(shortcut, &QShortcut::activated, this,
-                [this, k = index] { form_.Label8_Click(k); });
-        label(Control::Label8, index)
+        connect(shortcut, &QShortcut::activated, this, [this, k = index] { form_.menuCommand(k); });
+        label(Control::Menu, index)
             ->setAccessibleKeyBinding(keys.toString(QKeySequence::NativeText));
     }
     // The field's keys told again, wherever the focus is. Orca leaves F2 alone outside its own
@@ -291,8 +291,8 @@ void frmvuk::addShortcuts() {
     // and by the Latin one as well: both letters of the one shortcut match, and Qt calls that an
     // ambiguous activation. It is the same command either way, so it counts as one activation.
     const std::pair<Control, std::array<int, 2>> letters[] = {
-        {Control::Label3, {Qt::Key_G, kCyrillicPe}},
-        {Control::Label9, {Qt::Key_C, kCyrillicEs}},
+        {Control::Skip, {Qt::Key_G, kCyrillicPe}},
+        {Control::GiveUp, {Qt::Key_C, kCyrillicEs}},
     };
     for (const auto& [control, keys] : letters) {
         auto* shortcut = new QShortcut(this);
@@ -303,7 +303,7 @@ void frmvuk::addShortcuts() {
     }
 }
 
-QComboBox* frmvuk::makeComboBox(const ControlSpec& design) {
+QComboBox* MainWindow::makeComboBox(const ControlSpec& design) {
     auto* box = new FormComboBox(this);
     box->setFont(designFont(design.font));
     box->addItems({texts::LevelVeryEasy, texts::LevelEasy, texts::LevelHard, texts::LevelVeryHard});
@@ -317,7 +317,7 @@ QComboBox* frmvuk::makeComboBox(const ControlSpec& design) {
     return box;
 }
 
-QTextEdit* frmvuk::makeTextBox(const ControlSpec& design) {
+QTextEdit* MainWindow::makeTextBox(const ControlSpec& design) {
     auto* box = new CreditsBox(this);
     box->setReadOnly(true);
     box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -347,22 +347,22 @@ QTextEdit* frmvuk::makeTextBox(const ControlSpec& design) {
     return box;
 }
 
-FormLabel* frmvuk::square(int index) const {
+FormLabel* MainWindow::square(int index) const {
     return field_->cell(index);
 }
 
-FormLabel* frmvuk::previewCell(int index) const {
+FormLabel* MainWindow::previewCell(int index) const {
     return previewGrid_->cell(index);
 }
 
-FormLabel* frmvuk::label(Control control, int index) const {
+FormLabel* MainWindow::label(Control control, int index) const {
     // The preview's cells stand in their grid, every other label at its place in the state's list.
-    if (control == Control::Label2)
+    if (control == Control::PreviewCell)
         return previewCell(index);
     return labels_.at(std::size_t(labelSlot(control, index)));
 }
 
-QWidget* frmvuk::control(const char* name, int index) const {
+QWidget* MainWindow::control(const char* name, int index) const {
     if (std::strcmp(name, "Label1") == 0)
         return square(index);
     if (std::strcmp(name, "Label2") == 0)
@@ -370,31 +370,31 @@ QWidget* frmvuk::control(const char* name, int index) const {
     return findChild<QWidget*>(controlObjectName(name, index), Qt::FindDirectChildrenOnly);
 }
 
-void frmvuk::squareChanged(int square) {
+void MainWindow::squareChanged(int square) {
     this->square(square)->sync();
 }
 
-void frmvuk::labelChanged(Control control, int index) {
+void MainWindow::labelChanged(Control control, int index) {
     label(control, index)->sync();
 }
 
-void frmvuk::focusMarkMoved(int from) {
+void MainWindow::focusMarkMoved(int from) {
     field_->markMoved(from);
 }
 
-void frmvuk::showRecordsWindow() {
-    ShowRecords(dialogs_);
+void MainWindow::showRecordsWindow() {
+    showRecords(dialogs_);
 }
 
-void frmvuk::enterResultOf(const QString& remainingCaption) {
-    GiveUp(dialogs_, remainingCaption);
+void MainWindow::enterResultOf(const QString& remainingCaption) {
+    giveUp(dialogs_, remainingCaption);
 }
 
-void frmvuk::Unload() {
+void MainWindow::closeMainWindow() {
     close();
 }
 
-void frmvuk::resizeEvent(QResizeEvent* event) {
+void MainWindow::resizeEvent(QResizeEvent* event) {
     // The size hints keep the window from growing under most window managers; where none heeds
     // them (no window manager, a tiling one), the Resize event sets the size back.
     const QSize limited = size().boundedTo(QSize(kClientWidth, kClientHeight));
@@ -403,7 +403,7 @@ void frmvuk::resizeEvent(QResizeEvent* event) {
     FormWindow::resizeEvent(event);
 }
 
-bool frmvuk::event(QEvent* event) {
+bool MainWindow::event(QEvent* event) {
     // Where Qt draws the frame itself (Wayland under GNOME's mutter, weston), Qt before 6.8 sends
     // the client area's maximum as the whole window's, and the compositor then holds the window,
     // frame included, to it: the frame's margins go on top. Qt knows them once the window is
@@ -422,14 +422,14 @@ bool frmvuk::event(QEvent* event) {
     return FormWindow::event(event);
 }
 
-void frmvuk::changeEvent(QEvent* event) {
+void MainWindow::changeEvent(QEvent* event) {
     // The window keeps its designed size: it does not stay maximised.
     if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized))
         setWindowState(windowState() & ~Qt::WindowMaximized);
     FormWindow::changeEvent(event);
 }
 
-void frmvuk::paintSurface(QPainter& painter) {
+void MainWindow::paintSurface(QPainter& painter) {
     // The frame lines along the outer borders of the field, seen where edge squares are open.
     painter.setPen(toQColor(colors::SystemWindowText, palette()));
     const int a = twips(210);

@@ -34,9 +34,9 @@ enum class RecordsStage {
     Unloading,      // closed: the table has gone to the file, and nothing more changes it
 };
 
-class RecordsForm {
+class RecordsRules {
 public:
-    explicit RecordsForm(Dialogs& dialogs);
+    explicit RecordsRules(Dialogs& dialogs);
 
     RecordsState state;
 
@@ -44,15 +44,15 @@ public:
 
     // Sets the 20 cells from the records file. A file that cannot be read is reported, and then
     // its table is never written over.
-    void ReadRecords();
+    void readRecords();
     // Stores the 20 cells in the records file, unless it could not be read. A row whose name is
     // still being asked for is stored with an empty name, as if the box were cancelled: never
     // with the name that was copied down from it. A failure is reported once, until a write
     // succeeds again or the file is read anew.
-    void WriteRecords();
+    void writeRecords();
     // The Unload event of the window: an entry still waiting for its name is taken as cancelled,
     // and the table goes to the file. Nothing changes the table afterwards.
-    void Unload();
+    void windowClosing();
     // Whether the last reading found the file readable (or missing): what is entered can be kept.
     bool fileReadable() const { return fileReadable_; }
 

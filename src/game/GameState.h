@@ -19,12 +19,12 @@ namespace vuklan {
 // the field (Label1) are not among them: they have properties of their own, below, so that no
 // label setter can reach them.
 enum class Control {
-    Label2, // a cell of the preview grid of the current piece, 0..15
-    Label3, // the skip label "Пропустить деталь"
-    Label5, // the skips-left counter
-    Label7, // the remaining counter, the number of closed squares
-    Label8, // a menu label, 0..3: new game, help, records, exit
-    Label9, // the give-up label "Сдаюсь"
+    PreviewCell, // Label2: a cell of the preview grid of the current piece, 0..15
+    Skip,        // Label3: the skip label "Пропустить деталь"
+    SkipsLeft,   // Label5: the skips-left counter
+    Remaining,   // Label7: the remaining counter, the number of closed squares
+    Menu,        // Label8: a menu label, 0..3: new game, help, records, exit
+    GiveUp,      // Label9: the give-up label "Сдаюсь"
 };
 
 class StateObserver {
@@ -48,9 +48,9 @@ inline constexpr int kLabels = kPreviewCells + 1 + 1 + 1 + kMenuLabels + 1;
 // Where a label stands among all kLabels; an index outside its control array throws.
 int labelSlot(Control control, int index);
 
-class MainFormState {
+class GameState {
 public:
-    MainFormState(); // the designed state
+    GameState(); // the designed state
 
     void setObserver(StateObserver* observer) { observer_ = observer; }
 
@@ -83,10 +83,10 @@ public:
     void setFocusMark(int square);
 
     // The kind of the current piece.
-    PieceKindValue PieceKind = 0;
+    PieceKindValue pieceKind = 0;
 
     // The text of the difficulty box, as the player left it.
-    QString combo1Text;
+    QString levelText;
 
 private:
     LabelState& mutableLabel(Control control, int index) {

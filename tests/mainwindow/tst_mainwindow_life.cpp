@@ -34,20 +34,20 @@ void TestWindowLife::exitWithAndWithoutRecordsWindow() {
         return count;
     };
     click(at("Label8", 2));
-    QVERIFY(frmbre::loaded());
+    QVERIFY(RecordsWindow::loaded());
     click(at("Label8", 3));
     settle();
     QVERIFY(!window_);
-    QVERIFY(frmbre::loaded() && frmbre::loaded()->isVisible());
+    QVERIFY(RecordsWindow::loaded() && RecordsWindow::loaded()->isVisible());
     QCOMPARE(windowsLeft(), 1);
-    frmbre::loaded()->close();
+    RecordsWindow::loaded()->close();
     settle();
     QCOMPARE(windowsLeft(), 0);
     QVERIFY(QFile::exists(texts::RecordsFileName));
 
     // Alone, "Выход" closes the last window; the close box does the same.
     for (bool closeBox : {false, true}) {
-        window_ = new frmvuk(random_, dialogs_);
+        window_ = new MainWindow(random_, dialogs_);
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_));
         if (closeBox)
@@ -58,14 +58,14 @@ void TestWindowLife::exitWithAndWithoutRecordsWindow() {
         QVERIFY(!window_);
         QCOMPARE(windowsLeft(), 0);
     }
-    QVERIFY(!frmbre::loaded());
+    QVERIFY(!RecordsWindow::loaded());
 }
 
 void TestWindowLife::sessionSaveWritesTheOpenTable() {
     click(at("Label8", 2));
-    QVERIFY(frmbre::loaded());
+    QVERIFY(RecordsWindow::loaded());
     QVERIFY(!QFile::exists(texts::RecordsFileName));
-    frmbre::loaded()->form().state.setName(4, QStringLiteral("Игрок"));
+    RecordsWindow::loaded()->form().state.setName(4, QStringLiteral("Игрок"));
     // As the session manager asks it: through the application's signal. The game's handler
     // never looks at the manager, so a stand-in for it will do.
     const GameApplication game;
@@ -73,7 +73,7 @@ void TestWindowLife::sessionSaveWritesTheOpenTable() {
     QVERIFY(QMetaObject::invokeMethod(qApp, "commitDataRequest", Qt::DirectConnection,
                                       QGenericArgument("QSessionManager&", manager)));
     QCOMPARE(readRecordsFile(texts::RecordsFileName).table.names[4], QStringLiteral("Игрок"));
-    QVERIFY(frmbre::loaded() && frmbre::loaded()->isVisible()); // the game goes on
+    QVERIFY(RecordsWindow::loaded() && RecordsWindow::loaded()->isVisible()); // the game goes on
 }
 
 void TestWindowLife::sizeLimits() {
@@ -91,4 +91,4 @@ void TestWindowLife::sizeLimits() {
 }
 
 QTEST_MAIN(TestWindowLife)
-#include "tst_frmvuk_life.moc"
+#include "tst_mainwindow_life.moc"
