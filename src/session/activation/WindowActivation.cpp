@@ -281,8 +281,12 @@ void setUrgencyHint(xcb_connection_t* connection, xcb_window_t window, bool urge
 // takes its own request for the front, which the window manager may refuse, as the answer.)
 class UrgencyUntilActive final : public QObject, public QAbstractNativeEventFilter {
 public:
+    // Its name among the window's children, where the window finds the one it has.
+    static QString name() { return QStringLiteral("vuklan-urgency-until-active"); }
+
     UrgencyUntilActive(QWindow* window, xcb_window_t id, xcb_atom_t active)
         : QObject(window), window_(id), active_(active) {
+        setObjectName(name());
         qApp->installNativeEventFilter(this);
     }
     ~UrgencyUntilActive() override { qApp->removeNativeEventFilter(this); }
@@ -363,7 +367,8 @@ void askForAttention(QWindow* window) {
         window->alert(0);
         const auto id = xcb_window_t(window->winId());
         setUrgencyHint(connection, id, true);
-        if (window->findChild<UrgencyUntilActive*>(QString(), Qt::FindDirectChildrenOnly) ==
+        // By name: Qt 6.8 finds children by type only for classes that moc has seen.
+        if (window->findChild<QObject*>(UrgencyUntilActive::name(), Qt::FindDirectChildrenOnly) ==
             nullptr)
             new UrgencyUntilActive(window, id, atom(connection, "_NET_ACTIVE_WINDOW"));
         return;
