@@ -1036,9 +1036,10 @@ void TestEndToEnd::russianLettersUnderTwoLayouts() {
     QFETCH(QString, layouts);
     QFETCH(bool, nextGroup);
     QFETCH(bool, beforeStart);
-    auto keymapBack = qScopeGuard([] {
+    const auto restoreKeymap = [] {
         QProcess::execute(QStringLiteral("setxkbmap"), {"-layout", "us", "-option", ""});
-    });
+    };
+    auto keymapBack = qScopeGuard(restoreKeymap);
     QCOMPARE(QProcess::execute(QStringLiteral("setxkbmap"),
                                {"-layout", layouts, "-option", "", "-option", "grp:caps_toggle"}),
              0);
@@ -1638,9 +1639,8 @@ void TestEndToEnd::endedWhileAFailedWriteIsShown() {
         QProcess::execute(QStringLiteral("mount"),
                           {"-t", "tmpfs", "-o", "size=64k", "vuklan-e2e", folder}) != 0)
         QSKIP("no filesystem of its own can be mounted here (root only)");
-    auto unmount = qScopeGuard([&] {
-        QProcess::execute(QStringLiteral("umount"), {"-l", folder});
-    });
+    const auto unmountFolder = [&] { QProcess::execute(QStringLiteral("umount"), {"-l", folder}); };
+    auto unmount = qScopeGuard(unmountFolder);
     QVERIFY(QFile::copy(dir_->filePath(QStringLiteral("fonvuk.jpg")),
                         folder + QStringLiteral("/fonvuk.jpg")));
     QVERIFY(writeFile(folder + QStringLiteral("/result.vuk"), allHundreds()));

@@ -207,11 +207,11 @@ void TestSingleCopy::requestsAsTheGameReadsThem_data() {
     QTest::addColumn<QString>("token");
     const QByteArray hello("VUKLAN 1\n");
     const QByteArray key("XDG_ACTIVATION_TOKEN=");
-    QTest::newRow("a second start's token") << hello + key + "t-1\n"
-                                            << "t-1";
+    const QByteArray end("\n");
+    const QString none;
+    QTest::newRow("a second start's token") << hello + key + "t-1" + end << QStringLiteral("t-1");
     QTest::newRow("a start of an older game: nothing") << QByteArray() << "";
-    QTest::newRow("garbage") << key + "sneaky\n"
-                             << "";
+    QTest::newRow("garbage") << key + "sneaky" + end << none;
     QTest::newRow("far too much") << QByteArray(100000, 'x') << "";
     QTest::newRow("a token of 512 bytes") << hello + key + QByteArray(512, 'a') + '\n'
                                           << QString(512, QLatin1Char('a'));
@@ -223,8 +223,7 @@ void TestSingleCopy::requestsAsTheGameReadsThem_data() {
     QTest::newRow("a token in a request over 2 KiB")
         << hello + key + "early\n" + "X=" + QByteArray(3000, 'p') + '\n'
         << "";
-    QTest::newRow("a request cut off inside its last line") << hello + key + "partial"
-                                                            << "";
+    QTest::newRow("a request cut off inside its last line") << hello + key + "partial" << none;
 }
 
 void TestSingleCopy::requestsAsTheGameReadsThem() {
