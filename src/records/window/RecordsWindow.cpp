@@ -9,6 +9,7 @@
 #include "forms/widgets/FormGrid.h"
 #include "forms/widgets/FormLabel.h"
 #include "forms/widgets/ScreenReaderAnnouncer.h"
+#include "records/RecordsFlow.h"
 #include "texts/Texts.h"
 
 #include <QCloseEvent>
@@ -161,57 +162,44 @@ void RecordsWindow::closeEvent(QCloseEvent* event) {
 }
 
 namespace {
-// Loads the window. One that is open already keeps what was entered into it: its table is
-// stored before the file is read into it again.
-RecordsWindow* openRecordsWindow(Dialogs& dialogs) {
-    if (RecordsWindow* open = RecordsWindow::loaded()) {
-        open->form().writeRecords();
-        return open;
-    }
-    return RecordsWindow::Load(dialogs);
-}
+// The one records window on the screen, as the records' sequences see it. It follows the window
+// that it gave last, until that window is destroyed.
+class OnScreen final : public RecordsWindows {
+public:
+    explicit OnScreen(Dialogs& dialogs) : dialogs_(dialogs) {}
 
-void showWindow(RecordsWindow* window) {
-    // An open window that was minimised comes back.
-    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
-    window->show();
-    window->raise();
-    window->activateWindow();
-}
+    RecordsRules* loaded() override {
+        window_ = RecordsWindow::loaded();
+        return window_ ? &window_->form() : nullptr;
+    }
+    RecordsRules& load() override {
+        window_ = RecordsWindow::Load(dialogs_);
+        return window_->form();
+    }
+    bool isOpen() const override { return !window_.isNull(); }
+    void show() override {
+        // An open window that was minimised comes back.
+        window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
+        window_->show();
+        window_->raise();
+        window_->activateWindow();
+    }
+    void announce(const QString& text) override { window_->announce(text); }
+
+private:
+    Dialogs& dialogs_;
+    QPointer<RecordsWindow> window_;
+};
 } // namespace
 
 void showRecords(Dialogs& dialogs) {
-    RecordsWindow* window = openRecordsWindow(dialogs);
-    window->form().readRecords();
-    showWindow(window);
+    OnScreen windows(dialogs);
+    RecordsFlow(windows, dialogs).showRecords();
 }
 
 void giveUp(Dialogs& dialogs, const QString& remainingCaption) {
-    QPointer<RecordsWindow> window = openRecordsWindow(dialogs);
-    showWindow(window);
-    window->form().readRecords();
-    // Nothing entered into a table whose file could not be read would be kept: ask no name.
-    if (!window || !window->form().fileReadable())
-        return;
-    // The result is on the disk before the name is asked.
-    const double result = textToNumber(remainingCaption);
-    const std::optional<int> row = window->form().enterResult(result);
-    if (!window)
-        return;
-    if (!row) {
-        window->announce(texts::RecordNotEntered.arg(numberToText(result)));
-        return;
-    }
-    const QString typed = dialogs.askText(texts::NamePrompt);
-    // The window may have been closed while the box was open (the program was ended): then the
-    // entry is stored already, and the name comes too late.
-    if (window) {
-        window->form().nameGiven(*row, typed);
-        // The box was asked for while the records window was still on its way to the front, so
-        // the main window owns it and gets the focus back: the player goes on in the records.
-        showWindow(window);
-        window->announce(texts::RecordEntered.arg(numberToText(result)).arg(*row + 1));
-    }
+    OnScreen windows(dialogs);
+    RecordsFlow(windows, dialogs).giveUp(textToNumber(remainingCaption));
 }
 
 } // namespace vuklan

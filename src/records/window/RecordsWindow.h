@@ -56,9 +56,9 @@ private:
     bool arrived_ = false; // whether the window has been the active one
 };
 
+// The records' sequences (RecordsFlow) on this window.
 // "Рекорды": opens the window with the table from the file.
 void showRecords(Dialogs& dialogs);
-
 // "Сдаюсь": opens the window, and enters the result (the remaining counter's text, read as a
 // number) with the player's name if it ranks.
 void giveUp(Dialogs& dialogs, const QString& remainingCaption);
