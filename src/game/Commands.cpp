@@ -19,7 +19,7 @@ void Game::menuCommand(std::int16_t index) {
 
 void Game::giveUp() {
     if (windows_)
-        windows_->enterResultOf(state.label(Control::Remaining).caption);
+        windows_->enterResultOf(captionNumber(Control::Remaining));
 }
 
 } // namespace vuklan

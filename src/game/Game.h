@@ -29,8 +29,9 @@ public:
     virtual ~GameWindows() = default;
     // "Рекорды": loads the records window, reads the file into it and shows it (ShowRecords).
     virtual void showRecordsWindow() = 0;
-    // "Сдаюсь": opens the records window and enters the result there, if it ranks (GiveUp).
-    virtual void enterResultOf(const QString& remainingCaption) = 0;
+    // "Сдаюсь": opens the records window and enters the result there, if it ranks (GiveUp). The
+    // result is what remains to open, as the remaining counter's caption reads.
+    virtual void enterResultOf(double remaining) = 0;
     // "Выход": unloads the main window.
     virtual void closeMainWindow() = 0;
 };

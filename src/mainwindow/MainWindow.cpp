@@ -386,8 +386,8 @@ void MainWindow::showRecordsWindow() {
     showRecords(dialogs_);
 }
 
-void MainWindow::enterResultOf(const QString& remainingCaption) {
-    giveUp(dialogs_, remainingCaption);
+void MainWindow::enterResultOf(double remaining) {
+    giveUp(dialogs_, remaining);
 }
 
 void MainWindow::closeMainWindow() {

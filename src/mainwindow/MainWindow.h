@@ -53,7 +53,7 @@ private:
     void labelChanged(Control control, int index) override;
     void focusMarkMoved(int from) override;
     void showRecordsWindow() override;
-    void enterResultOf(const QString& remainingCaption) override;
+    void enterResultOf(double remaining) override;
     void closeMainWindow() override;
 
     // Making the controls, in three steps: make them, connect their events, then the rest.

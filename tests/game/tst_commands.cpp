@@ -2,6 +2,7 @@
 // The menu, the give-up and the pointer feedback, as rules: each menu label runs its command
 // alone, and the clickable labels light up and go back exactly as the pointer path says.
 
+#include "forms/Conversions.h"
 #include "game/Game.h"
 #include "ScriptedDialogs.h"
 #include "ScriptedRandom.h"
@@ -17,8 +18,8 @@ class RecordingWindows final : public GameWindows {
 public:
     QStringList calls;
     void showRecordsWindow() override { calls << QStringLiteral("records"); }
-    void enterResultOf(const QString& remainingCaption) override {
-        calls << QStringLiteral("give up ") + remainingCaption;
+    void enterResultOf(double remaining) override {
+        calls << QStringLiteral("give up ") + numberToText(remaining);
     }
     void closeMainWindow() override { calls << QStringLiteral("unload"); }
 };

@@ -176,7 +176,7 @@ void TestFailingDisk::failedWriteKeepsTheOldFile() {
     const QStringList before = QDir().entryList(QDir::Files | QDir::Hidden);
 
     dialogs_.answers << QStringLiteral("Ёжик");
-    giveUp(dialogs_, QStringLiteral("25"));
+    giveUp(dialogs_, 25);
     QCOMPARE(dialogs_.prompts, QStringList{"Ваше имя"});
     QVERIFY(window());
     QCOMPARE(window()->table().names[2], QStringLiteral("Ёжик"));
@@ -205,7 +205,7 @@ void TestFailingDisk::entryReachesTheDiskOnceItHeals() {
             healDisk(); // the disk comes back while the name is typed
     };
     dialogs_.answers << QStringLiteral("Ёжик");
-    giveUp(dialogs_, QStringLiteral("25"));
+    giveUp(dialogs_, 25);
     QCOMPARE(dialogs_.messages.size(), 1); // the write before the name failed
     const QByteArray entered = readFile(QStringLiteral("result.vuk"));
     QVERIFY2(entered.startsWith(crlfLines({encodeCp1251(QStringLiteral("Аня")),

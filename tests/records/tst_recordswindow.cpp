@@ -142,7 +142,7 @@ void TestRecordsWindow::reopeningUsesTheSameWindowAndKeepsAnEntry() {
     showRecords(dialogs_);
     RecordsWindow* first = window();
     dialogs_.answers = QStringList{QStringLiteral("Петя")};
-    giveUp(dialogs_, QStringLiteral("25"));
+    giveUp(dialogs_, 25);
     QCOMPARE(window(), first);
     QCOMPARE(recordsWindows(), 1);
     QCOMPARE(cell(2, false), QStringLiteral("Петя"));
@@ -267,7 +267,7 @@ void TestRecordsWindow::giveUpEntersTheResult() {
         for (int row = 0; row < kRecordRows; ++row)
             shownWhileAsking << cell(row, true) + QLatin1Char('/') + cell(row, false);
     };
-    giveUp(dialogs_, QStringLiteral("25"));
+    giveUp(dialogs_, 25);
     QCOMPARE(dialogs_.prompts, QStringList{texts::NamePrompt});
     // While the box is open the moved rows are shown; the entry row still has the old name.
     QCOMPARE(shownWhileAsking, (QStringList{"10/a", "20/b", "25/c", "30/c", "40/d", "50/e", "60/f",
@@ -283,13 +283,13 @@ void TestRecordsWindow::giveUpEntersTheResult() {
 }
 
 void TestRecordsWindow::giveUpThatDoesNotRank() {
-    giveUp(dialogs_, QStringLiteral("101"));
+    giveUp(dialogs_, 101);
     QVERIFY(window()->isVisible());
     QCOMPARE(dialogs_.prompts, QStringList{});
     QCOMPARE(window()->table().scores[9], QStringLiteral("100"));
 
     // Cancel: the result stays with an empty name.
-    giveUp(dialogs_, QStringLiteral("0"));
+    giveUp(dialogs_, 0);
     QCOMPARE(dialogs_.prompts.size(), 1);
     QCOMPARE(cell(0, true), QStringLiteral("0"));
     QCOMPARE(cell(0, false), QString());
@@ -304,7 +304,7 @@ void TestRecordsWindow::entryReachesTheFileAtOnce() {
         whileAsked = readFile(QStringLiteral("result.vuk"));
     };
     dialogs_.answers = QStringList{QStringLiteral("Петя")};
-    giveUp(dialogs_, QStringLiteral("25"));
+    giveUp(dialogs_, 25);
     QCOMPARE(whileAsked,
              crlfLines(tableLines({"a", "b", "", "c", "d", "e", "f", "g", "h", "i"},
                                   {"10", "20", "25", "30", "40", "50", "60", "70", "80", "90"})));
@@ -317,7 +317,7 @@ void TestRecordsWindow::entryReachesTheFileAtOnce() {
             .replace("\r\n\r\nc", QByteArray("\r\n\xCF\xE5\xF2\xFF\r\nc"));
     QCOMPARE(readFile(texts::RecordsFileName), entered);
     // Cancel completes an entry too, with an empty name.
-    giveUp(dialogs_, QStringLiteral("5"));
+    giveUp(dialogs_, 5);
     QCOMPARE(readFile(texts::RecordsFileName).left(5), QByteArray("\r\na\r\n"));
     // Closing writes the same bytes again.
     const QByteArray before = readFile(texts::RecordsFileName);
@@ -345,7 +345,7 @@ void TestRecordsWindow::endedWhileTheNameIsAsked() {
         }
         QApplication::closeAllWindows();
     };
-    giveUp(dialogs_, QStringLiteral("25"));
+    giveUp(dialogs_, 25);
     settle();
     QVERIFY(!window());
     const QByteArray cancelled =
@@ -361,7 +361,7 @@ void TestRecordsWindow::endedWhileAFailedWriteIsShown() {
     // and the program is ended while the player reads why. The window is gone: no name is asked
     // for the second result, and nothing more is tried on the file.
     dialogs_.answers = QStringList{QStringLiteral("first"), QStringLiteral("second")};
-    giveUp(dialogs_, QStringLiteral("15"));
+    giveUp(dialogs_, 15);
     const QByteArray stored = readFile(texts::RecordsFileName);
     QVERIFY(stored.startsWith("a\r\nfirst\r\n"));
     dialogs_.whileOpen = [](const QString& text) {
@@ -370,7 +370,7 @@ void TestRecordsWindow::endedWhileAFailedWriteIsShown() {
     };
     {
         const FileSizeLimit limit(16); // the disk takes no table from now on
-        giveUp(dialogs_, QStringLiteral("5"));
+        giveUp(dialogs_, 5);
     }
     settle();
     QVERIFY(!window());
@@ -382,7 +382,7 @@ void TestRecordsWindow::endedWhileAFailedWriteIsShown() {
 
 void TestRecordsWindow::hugeNameSurvivesTheFile() {
     dialogs_.answers = QStringList{QString(100000, u'ж') + QStringLiteral("\nend")};
-    giveUp(dialogs_, QStringLiteral("5"));
+    giveUp(dialogs_, 5);
     const QString entered = cell(0, false);
     QCOMPARE(entered.size(), 65536);
     window()->close();
@@ -395,8 +395,8 @@ void TestRecordsWindow::hugeNameSurvivesTheFile() {
 
 void TestRecordsWindow::giveUpTwiceWithoutClosingKeepsBoth() {
     dialogs_.answers = QStringList{QStringLiteral("first"), QStringLiteral("second")};
-    giveUp(dialogs_, QStringLiteral("15"));
-    giveUp(dialogs_, QStringLiteral("15"));
+    giveUp(dialogs_, 15);
+    giveUp(dialogs_, 15);
     QCOMPARE(cell(1, false), QStringLiteral("second"));
     QCOMPARE(cell(2, false), QStringLiteral("first"));
     QCOMPARE(cell(3, false), QStringLiteral("b"));
@@ -405,7 +405,7 @@ void TestRecordsWindow::giveUpTwiceWithoutClosingKeepsBoth() {
 void TestRecordsWindow::missingFileStartsATable() {
     QFile::remove(texts::RecordsFileName);
     dialogs_.answers = QStringList{QStringLiteral("x")};
-    giveUp(dialogs_, QStringLiteral("64"));
+    giveUp(dialogs_, 64);
     QCOMPARE(dialogs_.messages, QStringList{});
     QCOMPARE(cell(0, true), QStringLiteral("64"));
     QCOMPARE(cell(1, true), QStringLiteral("100"));
@@ -445,7 +445,7 @@ void TestRecordsWindow::unreadableFileIsNeverReplaced() {
         QStringLiteral("Показана начальная таблица: без имён, со счётом 100 в каждой строке.")));
     QCOMPARE(window()->table(), RecordsTable::startTable());
     // A give-up says so again, and asks no name that could not be kept.
-    giveUp(dialogs_, QStringLiteral("3"));
+    giveUp(dialogs_, 3);
     QCOMPARE(dialogs_.messages.size(), 2);
     QCOMPARE(dialogs_.prompts, QStringList{});
     window()->close();

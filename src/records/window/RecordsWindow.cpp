@@ -2,7 +2,6 @@
 #include "records/window/RecordsWindow.h"
 
 #include "files/Picture.h"
-#include "forms/Conversions.h"
 #include "forms/Dialogs.h"
 #include "forms/Fonts.h"
 #include "forms/Twips.h"
@@ -197,9 +196,9 @@ void showRecords(Dialogs& dialogs) {
     RecordsFlow(windows, dialogs).showRecords();
 }
 
-void giveUp(Dialogs& dialogs, const QString& remainingCaption) {
+void giveUp(Dialogs& dialogs, double result) {
     OnScreen windows(dialogs);
-    RecordsFlow(windows, dialogs).giveUp(textToNumber(remainingCaption));
+    RecordsFlow(windows, dialogs).giveUp(result);
 }
 
 } // namespace vuklan

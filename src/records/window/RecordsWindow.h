@@ -59,8 +59,7 @@ private:
 // The records' sequences (RecordsFlow) on this window.
 // "Рекорды": opens the window with the table from the file.
 void showRecords(Dialogs& dialogs);
-// "Сдаюсь": opens the window, and enters the result (the remaining counter's text, read as a
-// number) with the player's name if it ranks.
-void giveUp(Dialogs& dialogs, const QString& remainingCaption);
+// "Сдаюсь": opens the window, and enters the result with the player's name if it ranks.
+void giveUp(Dialogs& dialogs, double result);
 
 } // namespace vuklan
