@@ -199,7 +199,7 @@ Answer askForFront(int folder, const QByteArray& request) {
 
 // Opens the lock file at its name: never through a link, and never a file that could block on
 // opening. On failure errno says why.
-int openLock(int folder) {
+int openLockAt(int folder) {
     constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
     const int fd = ::openat(folder, kLock, O_RDWR | O_CREAT | kFlags, 0644);
     const int error = errno;
@@ -287,29 +287,42 @@ void SingleCopy::refuse(const QString& why) {
 }
 
 void SingleCopy::claim(const QByteArray& activationToken, const QByteArray& startupId) {
+    if (!openLock())
+        return;
+    if (takeOrHandOver(requestFor(activationToken, startupId)))
+        return;
+    refuseUnanswered();
+}
+
+bool SingleCopy::openLock() {
     // Open for its names only: a folder the player may write and search but not list still
     // holds the lock.
     folder_ = ::open(folderName_.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (folder_ < 0) {
         const int error = errno; // before the log, whose first use may make calls of its own
         qCInfo(lcGame, "no lock in the game folder: it does not open (%s)", std::strerror(error));
-        return;
+        return false;
     }
-    lock_ = openLock(folder_);
+    lock_ = openLockAt(folder_);
     const int openError = errno;
     const QString broken = texts::LockBroken.arg(folderShown(folder_, folderName_));
     if (lock_ < 0) {
         if (openError == ELOOP)
-            return refuse(broken.arg(texts::LockIsLink));
-        if (openError == EISDIR)
-            return refuse(broken.arg(texts::FileIsFolder));
-        qCInfo(lcGame, "no lock in the game folder: %s", std::strerror(openError));
-        return; // a folder where nothing can be written: a game of its own
+            refuse(broken.arg(texts::LockIsLink));
+        else if (openError == EISDIR)
+            refuse(broken.arg(texts::FileIsFolder));
+        else // a folder where nothing can be written: a game of its own
+            qCInfo(lcGame, "no lock in the game folder: %s", std::strerror(openError));
+        return false;
     }
-    if (const QString fault = lockFault(lock_); !fault.isEmpty())
-        return refuse(broken.arg(fault));
+    if (const QString fault = lockFault(lock_); !fault.isEmpty()) {
+        refuse(broken.arg(fault));
+        return false;
+    }
+    return true;
+}
 
-    const QByteArray request = requestFor(activationToken, startupId);
+bool SingleCopy::takeOrHandOver(const QByteArray& request) {
     const qint64 connectUntil = nowMs() + kConnectMs;
     for (;;) {
         const bool taken = ::flock(lock_, LOCK_EX | LOCK_NB) == 0;
@@ -319,7 +332,7 @@ void SingleCopy::claim(const QByteArray& activationToken, const QByteArray& star
                    std::strerror(lockError));
             ::close(lock_);
             lock_ = -1;
-            return;
+            return true;
         }
         // Asked even with the lock taken: a game that lost its lock file (removed by hand, say)
         // still answers at its socket.
@@ -328,22 +341,25 @@ void SingleCopy::claim(const QByteArray& activationToken, const QByteArray& star
             outcome_ = Outcome::HandedOver;
             ::close(lock_);
             lock_ = -1;
-            return;
+            return true;
         }
         if (answer == Answer::Silent)
-            break;
+            return false;
         if (taken) {
             hold(std::exchange(lock_, -1));
             if (!listen())
                 qCInfo(lcGame, "no socket beside the lock: a second start cannot reach this game");
-            return;
+            return true;
         }
         // Nobody there yet (a game that has just taken the lock listens a moment later), or a
         // full queue (a game that takes no connections, stopped say), unless that passes.
         if (nowMs() >= connectUntil)
-            break;
+            return false;
         ::usleep(50 * 1000);
     }
+}
+
+void SingleCopy::refuseUnanswered() {
     // Held by a game that cannot be asked: on this computer it is stopped or hangs; otherwise
     // it runs on the computer whose name the lock holds.
     char held[256] = {};
@@ -496,7 +512,7 @@ void SingleCopy::checkOwnFiles() {
     }
     if (!isAt(folder_, kLock, lockFile_.device, lockFile_.number)) {
         // Gone from its name, or another file there: the lock is taken again, at the name.
-        const int lock = openLock(folder_);
+        const int lock = openLockAt(folder_);
         if (lock < 0 || !lockFault(lock).isEmpty() || ::flock(lock, LOCK_EX | LOCK_NB) != 0) {
             if (lock >= 0)
                 ::close(lock);

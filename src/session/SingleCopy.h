@@ -70,6 +70,14 @@ private:
     struct Request;
 
     void claim(const QByteArray& activationToken, const QByteArray& startupId);
+    // The steps of the claim. Opens the folder and its lock file; false where the claim ends
+    // there (no lock can be had: a game of its own; or the lock file is broken: refused).
+    bool openLock();
+    // Takes the lock or hands the request over to the game that holds it; false where that
+    // game cannot be asked.
+    bool takeOrHandOver(const QByteArray& request);
+    // Says why a start whose game cannot be asked opens none.
+    void refuseUnanswered();
     void refuse(const QString& why);
     // Holds the lock now open: writes who holds it and remembers which file it is.
     void hold(int lock);
