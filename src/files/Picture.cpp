@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/Picture.h"
 
+#include "files/RegularFile.h"
 #include "session/Log.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 
-#include <fcntl.h>
-#include <sys/stat.h>
+#include <cerrno>
 #include <unistd.h>
 
 namespace vuklan {
@@ -26,20 +26,15 @@ QImage noPicture(const QString& path, const char* why) {
 
 QImage loadPicture(const QString& path) {
     // Only a regular file is a picture: a FIFO in its place would hold the open, and with it the
-    // start, until something writes to it. The open never waits, and what it opened is checked.
-    const QByteArray name = QFile::encodeName(path);
-    struct stat info = {};
-    if (::stat(name.constData(), &info) != 0)
-        return noPicture(path, "is missing");
-    if (!S_ISREG(info.st_mode))
+    // start, until something writes to it.
+    const OpenedFile opened = openRegularFile(QFile::encodeName(path), AtLink::Follow);
+    if (opened.notRegular)
         return noPicture(path, "is not a regular file");
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return noPicture(path, "does not open");
+    if (opened.fd < 0)
+        return noPicture(path, opened.error == ENOENT ? "is missing" : "does not open");
     QFile file;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
-        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
+    if (!file.open(opened.fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(opened.fd);
         return noPicture(path, "is not a regular file");
     }
     // The format comes from the name ("fonvuk.jpg"), which loads that one image plugin alone;

@@ -2,6 +2,7 @@
 #include "files/TextFile.h"
 
 #include "files/FileErrors.h"
+#include "files/RegularFile.h"
 #include "texts/Texts.h"
 
 #include <QFile>
@@ -125,38 +126,23 @@ LinesRead readLines(QIODevice& device, int maxLines, qsizetype maxLineBytes) {
 LinesRead readLines(const QString& path, int maxLines, qsizetype maxLineBytes) {
     LinesRead result;
     result.status = ReadStatus::Unreadable;
-    // Only a regular file is read. A FIFO would block the open until a writer comes, a device may
-    // never end or do something on opening, a socket does not open at all: they are looked at and
-    // never opened. The open itself never waits (O_NONBLOCK), should the name be changed over to
-    // one of them in between, and what was opened is looked at again.
-    auto notRegular = [](mode_t mode) {
-        return S_ISDIR(mode) ? texts::FileIsFolder : texts::FileNotRegular;
-    };
     const Target target = followOwnLinks(QFile::encodeName(path));
     if (!target.refusal.isEmpty()) {
         result.reason = target.refusal;
         return result;
     }
-    const QByteArray& name = target.path;
-    struct stat info = {};
-    if (::lstat(name.constData(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode)) {
-        result.reason = notRegular(info.st_mode);
+    // Only a regular file is read, nor is a link followed that has come in the meantime.
+    const OpenedFile opened = openRegularFile(target.path, AtLink::DoNotOpen);
+    if (opened.notRegular) {
+        result.reason = S_ISDIR(opened.mode) ? texts::FileIsFolder : texts::FileNotRegular;
         return result;
     }
-    // Nor is a link followed that has come in the meantime.
-    const int fd =
-        ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = opened.fd;
     if (fd < 0) {
-        const int error = errno;
-        if (error == ENOENT)
+        if (opened.error == ENOENT)
             result.status = ReadStatus::Missing;
         else
-            result.reason = systemErrorReason(error, texts::FileDoesNotOpen);
-        return result;
-    }
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        result.reason = notRegular(info.st_mode);
-        ::close(fd);
+            result.reason = systemErrorReason(opened.error, texts::FileDoesNotOpen);
         return result;
     }
     QFile file;
