@@ -2,6 +2,7 @@
 #include "app/GameApplication.h"
 
 #include "forms/Fonts.h"
+#include "forms/widgets/RaiseWindow.h"
 #include "mainwindow/MainWindow.h"
 #include "records/window/RecordsWindow.h"
 #include "session/activation/WindowActivation.h"
@@ -59,9 +60,7 @@ void GameApplication::bringToFront(const QString& activationToken, const QString
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (!window->isVisible() || !qobject_cast<FormWindow*>(window))
             continue;
-        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
-        window->raise();
-        window->activateWindow();
+        raiseWindow(window); // shown already
         if (front == nullptr || dynamic_cast<MainWindow*>(window) != nullptr)
             front = window;
     }

@@ -2,6 +2,7 @@
 #include "forms/widgets/QtDialogs.h"
 
 #include "forms/widgets/FormWindow.h"
+#include "forms/widgets/RaiseWindow.h"
 #include "session/activation/WindowActivation.h"
 #include "session/Log.h"
 #include "texts/Texts.h"
@@ -210,10 +211,7 @@ void QtDialogs::bringOpenBoxToFront() {
     QWidget* box = QApplication::activeModalWidget();
     if (!box)
         return;
-    box->setWindowState(box->windowState() & ~Qt::WindowMinimized);
-    box->show();
-    box->raise();
-    box->activateWindow();
+    raiseWindow(box);
 }
 
 void QtDialogs::message(const QString& prompt) {
