@@ -2,6 +2,7 @@
 #include "app/GameApplication.h"
 
 #include "forms/Fonts.h"
+#include "forms/Platform.h"
 #include "forms/widgets/RaiseWindow.h"
 #include "mainwindow/MainWindow.h"
 #include "records/window/RecordsWindow.h"
@@ -76,8 +77,7 @@ void GameApplication::bringToFront(const QString& activationToken, const QString
     // On Wayland with the launcher's token; on X11 with the launch time in its startup id, or
     // else as Qt asks (above).
     const bool asked = activateWithToken(handle, activationToken.toUtf8()) ||
-                       activateWithLaunchTime(handle, startupId.toUtf8()) ||
-                       QGuiApplication::platformName().startsWith(QLatin1String("xcb"));
+                       activateWithLaunchTime(handle, startupId.toUtf8()) || onX11();
     // Where nothing could be asked, or the compositor or window manager refuses (neither says
     // so), the window is at least marked as wanting attention.
     auto* wait = new QTimer(front); // goes with the window

@@ -3,6 +3,7 @@
 
 #include "files/Picture.h"
 #include "forms/Dialogs.h"
+#include "forms/Platform.h"
 #include "forms/Twips.h"
 #include "forms/widgets/FlatComboStyle.h"
 #include "forms/widgets/FormComboBox.h"
@@ -15,7 +16,6 @@
 
 #include <QComboBox>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -412,8 +412,7 @@ bool MainWindow::event(QEvent* event) {
     // maximum sent, and where a Wayland compositor draws the frame there are no margins, so there
     // the maximum stays the designed client area.
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-    if (event->type() == QEvent::ShowToParent &&
-        QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+    if (event->type() == QEvent::ShowToParent && onWayland()) {
         const QMargins frame = windowHandle()->frameMargins();
         setMaximumSize(kClientWidth + frame.left() + frame.right(),
                        kClientHeight + frame.top() + frame.bottom());

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "forms/widgets/QtDialogs.h"
 
+#include "forms/Platform.h"
 #include "forms/widgets/FormWindow.h"
 #include "forms/widgets/RaiseWindow.h"
 #include "session/activation/WindowActivation.h"
@@ -107,7 +108,7 @@ public:
             pressed_ = false;
             activateAfterInput(box->windowHandle(), focus != nullptr ? focus : box->windowHandle());
         });
-        if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        if (!onWayland())
             return;
         wayland_ = true;
         QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &keyboardBack_, [this] {

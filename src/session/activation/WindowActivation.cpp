@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "session/activation/WindowActivation.h"
 
+#include "forms/Platform.h"
 #include "xdg-activation-v1-client-protocol.h"
 
 #include <QAbstractNativeEventFilter>
@@ -22,10 +23,6 @@
 namespace vuklan {
 
 namespace {
-bool onPlatform(const char* name) {
-    return QGuiApplication::platformName().startsWith(QLatin1String(name));
-}
-
 void registryGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface,
                     uint32_t /*version*/) {
     if (std::strcmp(interface, xdg_activation_v1_interface.name) == 0)
@@ -132,7 +129,7 @@ class WaylandActivation {
 public:
     explicit WaylandActivation(QWindow* window) {
         QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
-        if (window == nullptr || native == nullptr || !onPlatform("wayland"))
+        if (window == nullptr || native == nullptr || !onWayland())
             return;
         display_ = static_cast<wl_display*>(native->nativeResourceForIntegration("wl_display"));
         surface_ = static_cast<wl_surface*>(native->nativeResourceForWindow("surface", window));
@@ -224,7 +221,7 @@ xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
 }
 
 xcb_connection_t* x11Connection() {
-    if (!onPlatform("xcb"))
+    if (!onX11())
         return nullptr;
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     return x11 != nullptr ? x11->connection() : nullptr;
@@ -393,7 +390,7 @@ bool activeOnDesktop(QWindow* window) {
 }
 
 void watchPointerPresses(std::function<void(QWindow*)> pressed) {
-    if (!onPlatform("wayland"))
+    if (!onWayland())
         return;
     if (PointerPresses* presses = PointerPresses::instance())
         presses->pressed = std::move(pressed);
