@@ -48,8 +48,11 @@ GameState::GameState() : levelText(texts::LevelVeryEasy) {
     LabelState& giveUp = mutableLabel(Control::GiveUp, 0);
     giveUp.caption = texts::GiveUp;
     giveUp.fore = colors::Red;
-    const QString menu[kMenuLabels] = {texts::MenuNewGame, texts::MenuHelp, texts::MenuRecords,
-                                       texts::MenuExit};
+    QString menu[kMenuLabels];
+    menu[kMenuNewGame] = texts::MenuNewGame;
+    menu[kMenuHelp] = texts::MenuHelp;
+    menu[kMenuRecords] = texts::MenuRecords;
+    menu[kMenuExit] = texts::MenuExit;
     for (int k = 0; k < kMenuLabels; ++k) {
         LabelState& item = mutableLabel(Control::Menu, k);
         item.caption = menu[k];

@@ -23,7 +23,7 @@ enum class Control {
     Skip,        // Label3: the skip label "Пропустить деталь"
     SkipsLeft,   // Label5: the skips-left counter
     Remaining,   // Label7: the remaining counter, the number of closed squares
-    Menu,        // Label8: a menu label, 0..3: new game, help, records, exit
+    Menu,        // Label8: a menu label, kMenuNewGame..kMenuExit
     GiveUp,      // Label9: the give-up label "Сдаюсь"
 };
 
@@ -39,6 +39,11 @@ public:
 inline constexpr int kSquares = 100;
 inline constexpr int kPreviewCells = 16;
 inline constexpr int kMenuLabels = 4;
+// The menu labels, top to bottom.
+inline constexpr int kMenuNewGame = 0;
+inline constexpr int kMenuHelp = 1;
+inline constexpr int kMenuRecords = 2;
+inline constexpr int kMenuExit = 3;
 // The skips a game allows, as the skips-left counter shows them at every start. Written as the
 // caption it is: a number turned into text at start would page in the conversion's tables.
 inline const QString kSkipsPerGame = QStringLiteral("3");

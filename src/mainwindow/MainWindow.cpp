@@ -269,10 +269,10 @@ void MainWindow::describeForScreenReaders() {
 void MainWindow::addShortcuts() {
     // The standard game shortcuts run the menu labels' Click, whichever control has the focus.
     const std::pair<QKeySequence, std::int16_t> shortcuts[] = {
-        {QKeySequence(Qt::CTRL | Qt::Key_N), 0},
-        {QKeySequence(Qt::Key_F1), 1},
-        {QKeySequence(Qt::CTRL | Qt::Key_H), 2},
-        {QKeySequence(Qt::CTRL | Qt::Key_Q), 3},
+        {QKeySequence(Qt::CTRL | Qt::Key_N), kMenuNewGame},
+        {QKeySequence(Qt::Key_F1), kMenuHelp},
+        {QKeySequence(Qt::CTRL | Qt::Key_H), kMenuRecords},
+        {QKeySequence(Qt::CTRL | Qt::Key_Q), kMenuExit},
     };
     for (const auto& [keys, index] : shortcuts) {
         auto* shortcut = new QShortcut(keys, this);

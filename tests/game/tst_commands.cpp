@@ -68,10 +68,10 @@ void TestCommands::menu_data() {
     // The help text's words are checked against the design with every other text, in
     // tst_frmvuk_layout's textsAsDesigned.
     const QString help = texts::HelpText;
-    QTest::newRow("Новая игра") << 0 << QStringList{} << QStringList{} << 1;
-    QTest::newRow("Справка") << 1 << QStringList{} << QStringList{help} << 0;
-    QTest::newRow("Рекорды") << 2 << QStringList{"records"} << QStringList{} << 0;
-    QTest::newRow("Выход") << 3 << QStringList{"unload"} << QStringList{} << 0;
+    QTest::newRow("Новая игра") << kMenuNewGame << QStringList{} << QStringList{} << 1;
+    QTest::newRow("Справка") << kMenuHelp << QStringList{} << QStringList{help} << 0;
+    QTest::newRow("Рекорды") << kMenuRecords << QStringList{"records"} << QStringList{} << 0;
+    QTest::newRow("Выход") << kMenuExit << QStringList{"unload"} << QStringList{} << 0;
 }
 
 void TestCommands::menu() {
@@ -88,7 +88,7 @@ void TestCommands::menu() {
     QCOMPARE(f.random.reseeds(), reseeds);
     // Only a new game sets the skips back; no command touches the menu's colours.
     QCOMPARE(f.form.state.label(Control::SkipsLeft).caption,
-             index == 0 ? QStringLiteral("3") : QStringLiteral("1"));
+             index == kMenuNewGame ? QStringLiteral("3") : QStringLiteral("1"));
     QCOMPARE(lit(f.form.state), QStringList{QStringLiteral("Label8:%1").arg(index)});
 }
 

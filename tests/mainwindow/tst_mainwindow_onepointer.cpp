@@ -288,10 +288,10 @@ void TestOnePointerWindow::keysForScreenReaders() {
             QAccessibleActionInterface::pressAction());
         return keys.size() == 3 && keys[0].isEmpty() && keys[1].isEmpty() ? keys[2] : QString();
     };
-    QCOMPARE(binding(window_->label(Control::Menu, 0)), "Ctrl+N");
-    QCOMPARE(binding(window_->label(Control::Menu, 1)), "F1");
-    QCOMPARE(binding(window_->label(Control::Menu, 2)), "Ctrl+H");
-    QCOMPARE(binding(window_->label(Control::Menu, 3)), "Ctrl+Q");
+    QCOMPARE(binding(window_->label(Control::Menu, kMenuNewGame)), "Ctrl+N");
+    QCOMPARE(binding(window_->label(Control::Menu, kMenuHelp)), "F1");
+    QCOMPARE(binding(window_->label(Control::Menu, kMenuRecords)), "Ctrl+H");
+    QCOMPARE(binding(window_->label(Control::Menu, kMenuExit)), "Ctrl+Q");
     QCOMPARE(binding(window_->label(Control::Skip)), "П");
     QCOMPARE(binding(window_->label(Control::GiveUp)), "С");
     QAccessibleInterface* field = QAccessible::queryAccessibleInterface(window_->field());

@@ -93,7 +93,7 @@ void TestPointer::highlights() {
     QFETCH(QStringList, path);
     QFETCH(QString, lit);
     // Before any pointer feedback the labels bear the designed system colour.
-    QCOMPARE(state().label(Control::Menu, 0).back, colors::SystemWindow);
+    QCOMPARE(state().label(Control::Menu, kMenuNewGame).back, colors::SystemWindow);
     QCOMPARE(state().label(Control::Skip).back, colors::SystemWindow);
     for (const QString& step : path) {
         if (step == QLatin1String("margin"))
@@ -134,7 +134,7 @@ void TestPointer::menuCommands() {
     const PieceKindValue kind = state().pieceKind;
     bool litWhileOpen = false;
     dialogs_.whileOpen = [&](const QString&) {
-        litWhileOpen = state().label(Control::Menu, 1).back == colors::Blue;
+        litWhileOpen = state().label(Control::Menu, kMenuHelp).back == colors::Blue;
     };
     click(at("Label8", 1));
     QCOMPARE(dialogs_.messages, QStringList{texts::HelpText});
