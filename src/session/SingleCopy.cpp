@@ -305,7 +305,7 @@ bool SingleCopy::openLock() {
     }
     lock_ = openLockAt(folder_);
     const int openError = errno;
-    const QString broken = texts::LockBroken.arg(folderShown(folder_, folderName_));
+    const QString broken = texts::LockBroken.arg(lockName(), folderShown(folder_, folderName_));
     if (lock_ < 0) {
         if (openError == ELOOP)
             refuse(broken.arg(texts::LockIsLink));

@@ -157,9 +157,9 @@ inline const QString SecondGameElsewhere = QStringLiteral(
     "Две игры в одной папке затёрли бы рекорды друг друга, поэтому эта игра не запускается. "
     "Завершите игру на том компьютере и запустите эту снова.");
 // The lock file that tells whether a game runs in the folder is not one the game can use; %1 is
-// the folder, %2 what is wrong with it.
+// the lock file's name, %2 the folder, %3 what is wrong with it.
 inline const QString LockBroken =
-    QStringLiteral("Файл «.vuklan.lock» в папке «%1» испорчен: %2.\n"
+    QStringLiteral("Файл «%1» в папке «%2» испорчен: %3.\n"
                    "Игра не запускается, чтобы не затереть рекорды другой игры в этой папке. "
                    "Удалите этот файл и запустите игру снова.");
 inline const QString LockIsLink = QStringLiteral("это ссылка, а не файл");

@@ -63,7 +63,7 @@ QString firstLine(const QString& text) {
 sockaddr_un addressIn(const QString& folder) {
     sockaddr_un to{};
     to.sun_family = AF_UNIX;
-    const QByteArray path = QFile::encodeName(folder + QStringLiteral("/.vuklan.socket"));
+    const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + SingleCopy::socketName());
     std::memcpy(to.sun_path, path.constData(), std::size_t(path.size()));
     return to;
 }
@@ -126,8 +126,8 @@ void TestSingleCopy::secondStartHandsOverWithItsTokens() {
     first.startListening();
     QSignalSpy front(&first, &SingleCopy::frontRequested);
     // The lock and the socket stand in the folder; the socket is the user's alone.
-    QVERIFY(QFileInfo(folder.filePath(QStringLiteral(".vuklan.lock"))).isFile());
-    const QFileInfo socket(folder.filePath(QStringLiteral(".vuklan.socket")));
+    QVERIFY(QFileInfo(folder.filePath(SingleCopy::lockName())).isFile());
+    const QFileInfo socket(folder.filePath(SingleCopy::socketName()));
     QVERIFY(socket.exists());
     QCOMPARE(socket.permissions() & (QFileDevice::WriteGroup | QFileDevice::WriteOther),
              QFileDevice::Permissions{});
@@ -191,8 +191,11 @@ void TestSingleCopy::anotherPathMeetsTheSameGame() {
         first.startListening();
         QSignalSpy front(&first, &SingleCopy::frontRequested);
         struct stat st = {};
-        QVERIFY(::stat((QFile::encodeName(folder) + "/.vuklan.lock").constData(), &st) == 0 &&
-                S_ISREG(st.st_mode));
+        QVERIFY(
+            ::stat(
+                QFile::encodeName(folder + QLatin1Char('/') + SingleCopy::lockName()).constData(),
+                &st) == 0 &&
+            S_ISREG(st.st_mode));
         QCOMPARE(secondStart(other).outcome, SingleCopy::Outcome::HandedOver);
         QCOMPARE(front.count(), 1);
     }
@@ -295,7 +298,7 @@ void TestSingleCopy::anotherUserIsNeverServed() {
     QSignalSpy front(&first, &SingleCopy::frontRequested);
     // The socket opened to anyone, as another user could not do it: the game itself still
     // refuses a stranger.
-    const QByteArray socket = QFile::encodeName(folder.filePath(QStringLiteral(".vuklan.socket")));
+    const QByteArray socket = QFile::encodeName(folder.filePath(SingleCopy::socketName()));
     QVERIFY(::chmod(socket.constData(), 0777) == 0);
     const sockaddr_un to = addressIn(folder.path());
     std::atomic<int> refused = -1; // the stranger connected and was never told "ok"
@@ -370,7 +373,7 @@ void TestSingleCopy::socketThatIsNotTheFolderOwnIsNeverAsked() {
     QVERIFY(::bind(listener, reinterpret_cast<const sockaddr*>(&at), sizeof at) == 0);
     QVERIFY(::listen(listener, 4) == 0);
     auto closeListener = qScopeGuard([&] { ::close(listener); });
-    const QByteArray planted = QFile::encodeName(folder.filePath(QStringLiteral(".vuklan.socket")));
+    const QByteArray planted = QFile::encodeName(folder.filePath(SingleCopy::socketName()));
     if (kind == QStringLiteral("symlink")) {
         QVERIFY(::symlink(at.sun_path, planted.constData()) == 0);
     } else {
@@ -379,7 +382,7 @@ void TestSingleCopy::socketThatIsNotTheFolderOwnIsNeverAsked() {
         QVERIFY(::link(at.sun_path, planted.constData()) == 0);
         QVERIFY(::chown(at.sun_path, 65534, 65534) == 0);
     }
-    const QByteArray lock = QFile::encodeName(folder.filePath(QStringLiteral(".vuklan.lock")));
+    const QByteArray lock = QFile::encodeName(folder.filePath(SingleCopy::lockName()));
     const int held = ::open(lock.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     QVERIFY(held >= 0 && ::flock(held, LOCK_EX) == 0);
     auto closeLock = qScopeGuard([&] { ::close(held); });
@@ -397,8 +400,8 @@ void TestSingleCopy::lockAndSocketRemovedUnderAGame() {
     // Removed by hand while the game runs: a start then hands over to it all the same, and the
     // game takes its lock again at the name.
     QTemporaryDir folder;
-    const QString lock = folder.filePath(QStringLiteral(".vuklan.lock"));
-    const QString socket = folder.filePath(QStringLiteral(".vuklan.socket"));
+    const QString lock = folder.filePath(SingleCopy::lockName());
+    const QString socket = folder.filePath(SingleCopy::socketName());
     SingleCopy first(folder.path());
     first.startListening();
     QSignalSpy front(&first, &SingleCopy::frontRequested);
@@ -435,8 +438,8 @@ void TestSingleCopy::folderDeletedUnderAGameStaysDeleted() {
     QVERIFY(QDir().mkdir(folder));
     SingleCopy first(folder);
     first.startListening();
-    QVERIFY(QFile::remove(folder + QStringLiteral("/.vuklan.lock")));
-    QVERIFY(QFile::remove(folder + QStringLiteral("/.vuklan.socket")));
+    QVERIFY(QFile::remove(folder + QLatin1Char('/') + SingleCopy::lockName()));
+    QVERIFY(QFile::remove(folder + QLatin1Char('/') + SingleCopy::socketName()));
     QTest::qWait(50); // the game sees them go
     QVERIFY2(QDir().rmdir(folder), qPrintable(QDir(folder).entryList(QDir::Hidden).join(' ')));
     QTest::qWait(2500);
@@ -471,7 +474,8 @@ void TestSingleCopy::folderThatCannotBeListedHoldsTheLock() {
     char outcome = 0;
     QCOMPARE(::read(fromChild[0], &outcome, 1), ssize_t(1));
     QCOMPARE(outcome, 'o');
-    const int lock = ::open((folder + "/.vuklan.lock").constData(), O_RDONLY | O_CLOEXEC);
+    const int lock = ::open((folder + '/' + QFile::encodeName(SingleCopy::lockName())).constData(),
+                            O_RDONLY | O_CLOEXEC);
     const bool held = lock >= 0 && ::flock(lock, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
     if (lock >= 0)
         ::close(lock);
@@ -494,7 +498,7 @@ void TestSingleCopy::readOnlyMountWithALockHandsOver() {
     const QString folder = top.filePath(QStringLiteral("game"));
     const QString mounted = top.filePath(QStringLiteral("readonly"));
     QVERIFY(QDir().mkdir(folder) && QDir().mkdir(mounted));
-    QVERIFY(writeFile(folder + QStringLiteral("/.vuklan.lock"), "1\nold\n"));
+    QVERIFY(writeFile(folder + QLatin1Char('/') + SingleCopy::lockName(), "1\nold\n"));
     const QByteArray target = QFile::encodeName(mounted);
     QVERIFY(::mount(QFile::encodeName(folder).constData(), target.constData(), nullptr, MS_BIND,
                     nullptr) == 0);
@@ -506,7 +510,7 @@ void TestSingleCopy::readOnlyMountWithALockHandsOver() {
         QCOMPARE(first.outcome(), SingleCopy::Outcome::Own);
         first.startListening();
         QSignalSpy front(&first, &SingleCopy::frontRequested);
-        QVERIFY(!QFileInfo::exists(mounted + QStringLiteral("/.vuklan.socket")));
+        QVERIFY(!QFileInfo::exists(mounted + QLatin1Char('/') + SingleCopy::socketName()));
         const SecondStart second = secondStart(mounted, "ro-token");
         QCOMPARE(second.outcome, SingleCopy::Outcome::HandedOver);
         QTRY_COMPARE(front.count(), 1);
@@ -522,7 +526,7 @@ void TestSingleCopy::gameThatDoesNotAnswerIsNoHandover() {
     QCOMPARE(first.outcome(), SingleCopy::Outcome::Own);
     for (const bool lockRemoved : {false, true}) {
         if (lockRemoved)
-            QVERIFY(QFile::remove(folder.filePath(QStringLiteral(".vuklan.lock"))));
+            QVERIFY(QFile::remove(folder.filePath(SingleCopy::lockName())));
         SecondStart second;
         std::thread start([&] {
             QElapsedTimer timer;
@@ -545,7 +549,7 @@ void TestSingleCopy::gameThatDoesNotAnswerIsNoHandover() {
 void TestSingleCopy::gameOnAnotherComputer() {
     // A lock held over a shared folder by a game on another computer, which no socket reaches.
     QTemporaryDir folder;
-    const QByteArray lock = QFile::encodeName(folder.filePath(QStringLiteral(".vuklan.lock")));
+    const QByteArray lock = QFile::encodeName(folder.filePath(SingleCopy::lockName()));
     const int held = ::open(lock.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     QVERIFY(held >= 0 && ::flock(held, LOCK_EX) == 0);
     QVERIFY(::write(held, "4242\nother-pc\n", 14) == 14);
@@ -562,7 +566,7 @@ void TestSingleCopy::lockOfAGameThatIsGoneIsTakenOver() {
     // Whatever a lock file says (a live process of another folder's game, another computer, an
     // older game's format), nobody holds it: it is taken over at once, without a word.
     QTemporaryDir folder;
-    const QString lock = folder.filePath(QStringLiteral(".vuklan.lock"));
+    const QString lock = folder.filePath(SingleCopy::lockName());
     for (const QByteArray& left :
          {QByteArray::number(::getppid()) + "\nthis-pc\n", QByteArray("1\nother-pc\n"),
           QByteArray("12345\nvuklan\nsomehost\n")}) {
@@ -597,7 +601,7 @@ void TestSingleCopy::brokenLockIsRefused() {
     QFETCH(QString, kind);
     QFETCH(QString, reason);
     QTemporaryDir folder;
-    const QString lock = folder.filePath(QStringLiteral(".vuklan.lock"));
+    const QString lock = folder.filePath(SingleCopy::lockName());
     const QString target = folder.filePath(QStringLiteral("target"));
     QVERIFY(writeFile(target, "precious\n"));
     if (kind == QStringLiteral("folder"))
@@ -625,7 +629,7 @@ void TestSingleCopy::brokenLockIsRefused() {
                                         .arg(QFileInfo(folder.path()).canonicalFilePath(), reason));
     QVERIFY(copy.why().contains(QStringLiteral("Удалите этот файл и запустите игру снова.")));
     QCOMPARE(readFile(target), QByteArray("precious\n"));
-    QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral(".vuklan.socket"))));
+    QVERIFY(!QFileInfo::exists(folder.filePath(SingleCopy::socketName())));
 }
 
 void TestSingleCopy::readOnlyFolderStillPlays() {
