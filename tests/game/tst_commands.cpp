@@ -3,9 +3,7 @@
 // alone, and the clickable labels light up and go back exactly as the pointer path says.
 
 #include "forms/Conversions.h"
-#include "game/Game.h"
-#include "ScriptedDialogs.h"
-#include "ScriptedRandom.h"
+#include "GameFixture.h"
 #include "texts/Texts.h"
 
 #include <QTest>
@@ -24,11 +22,13 @@ public:
     void closeMainWindow() override { calls << QStringLiteral("unload"); }
 };
 
-struct Fixture {
-    ScriptedRandom random{{0.0}};
-    ScriptedDialogs dialogs;
+// The windows come first, so that they are made before the game that keeps them.
+struct WithWindows {
     RecordingWindows windows;
-    Game form{random, dialogs, &windows};
+};
+
+struct Fixture : WithWindows, GameFixture {
+    Fixture() : GameFixture(&windows, {0.0}) {}
 };
 
 // What the pointer feedback shows: "Label8:k" lit, "Label3", "Label9"; "plain" for white.

@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The field: the marking pass against an independent placement check, turns and placements.
 
-#include "game/Game.h"
-#include "ScriptedDialogs.h"
-#include "ScriptedRandom.h"
+#include "GameFixture.h"
 #include "Shapes.h"
 
 #include <QTest>
@@ -28,16 +26,7 @@ QList<int> markedSquares(const GameState& state) {
     return marked;
 }
 
-struct Fixture {
-    ScriptedRandom random;
-    ScriptedDialogs dialogs;
-    Game form{random, dialogs};
-
-    void open(std::initializer_list<int> squares) {
-        for (int square : squares)
-            form.state.openSquare(square);
-    }
-};
+using Fixture = GameFixture;
 } // namespace
 
 class TestField : public QObject {

@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Game flow: new games at every level, skips, the all-open and level messages.
 
-#include "game/Game.h"
-#include "ScriptedDialogs.h"
-#include "ScriptedRandom.h"
+#include "GameFixture.h"
 #include "texts/Texts.h"
 
 #include <QTest>
@@ -11,13 +9,7 @@
 using namespace vuklan;
 
 namespace {
-struct Fixture {
-    ScriptedRandom random;
-    ScriptedDialogs dialogs;
-    Game form{random, dialogs};
-
-    QString caption(Control control) const { return form.state.label(control).caption; }
-};
+using Fixture = GameFixture;
 } // namespace
 
 class TestGameFlow : public QObject {

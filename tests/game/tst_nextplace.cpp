@@ -8,27 +8,10 @@
 
 #include <QTest>
 
-#include <vector>
-
 using namespace vuklan;
 
 namespace {
-struct Fixture : HeardGame {
-    // Only these squares stay closed.
-    void closedOnly(const std::vector<int>& squares) {
-        for (int square = 0; square < kSquares; ++square)
-            form.state.openSquare(square);
-        for (int square : squares)
-            form.state.closeSquare(square);
-    }
-    std::vector<int> blue() const {
-        std::vector<int> squares;
-        for (int square = 0; square < kSquares; ++square)
-            if (form.state.squareColor(square) == colors::Blue)
-                squares.push_back(square);
-        return squares;
-    }
-};
+using Fixture = HeardGame;
 
 const QString kKeys = QStringLiteral(
     "Клавиши: N (Т) — следующее место, Shift+N — предыдущее, пробел — поставить, R (К) — "
@@ -62,7 +45,7 @@ void TestNextPlace::goesToTheNextPlaceAndWraps() {
         f.form.nextPlaceKey(false);
         QCOMPARE(f.form.state.focusMark(), square);
         // Shown there as the pointer shows it.
-        QCOMPARE(f.blue(), (std::vector<int>{square, square + 1, square + 2, square + 3}));
+        QCOMPARE(f.marked(), (QList<int>{square, square + 1, square + 2, square + 3}));
     }
     QCOMPARE(f.reader.heard.size(), 5);
     QCOMPARE(f.reader.heard[2], "Ряд 5, столбец 1. Мест для детали: 5.");
@@ -86,14 +69,14 @@ void TestNextPlace::backwards() {
     QCOMPARE(f.form.state.focusMark(), 0);
     f.form.nextPlaceKey(true); // round to the last
     QCOMPARE(f.form.state.focusMark(), 55);
-    QCOMPARE(f.blue(), (std::vector<int>{55, 65}));
+    QCOMPARE(f.marked(), (QList<int>{55, 65}));
     QCOMPARE(f.reader.take(), "Ряд 6, столбец 6. Мест для детали: 3.");
 }
 
 void TestNextPlace::noPlaceInThisTurn() {
     // Only column 0 is closed: the lying bar has no place, standing it has seven.
     Fixture f;
-    std::vector<int> column;
+    QList<int> column;
     for (int row = 0; row < 10; ++row)
         column.push_back(row * 10);
     f.closedOnly(column);
@@ -104,10 +87,10 @@ void TestNextPlace::noPlaceInThisTurn() {
     // The mark goes where the standing bar fits next, the lying one shown nowhere; a turn then
     // shows it there.
     QCOMPARE(f.form.state.focusMark(), 50);
-    QCOMPARE(f.blue(), std::vector<int>{});
+    QCOMPARE(f.marked(), QList<int>{});
     f.form.keyDown(mouse_button::Right);
     QVERIFY2(f.reader.take().endsWith(QStringLiteral("Здесь помещается.")), "no place at the mark");
-    QCOMPARE(f.blue(), (std::vector<int>{50, 60, 70, 80}));
+    QCOMPARE(f.marked(), (QList<int>{50, 60, 70, 80}));
     f.form.nextPlaceKey(false);
     QCOMPARE(f.form.state.focusMark(), 60);
     QCOMPARE(f.reader.take(), "Ряд 7, столбец 1. Мест для детали: 7.");

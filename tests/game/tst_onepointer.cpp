@@ -3,9 +3,7 @@
 // pointer after a small move within the marked square, and a press after the keys or a command
 // marks again. Pointer play stays as it is.
 
-#include "game/Game.h"
-#include "ScriptedDialogs.h"
-#include "ScriptedRandom.h"
+#include "GameFixture.h"
 #include "Shapes.h"
 
 #include <QTest>
@@ -13,25 +11,7 @@
 using namespace vuklan;
 
 namespace {
-struct Fixture {
-    ScriptedRandom random;
-    ScriptedDialogs dialogs;
-    Game form{random, dialogs};
-
-    QList<int> openSquares() const {
-        QList<int> open;
-        for (int square = 0; square < kSquares; ++square)
-            if (!form.state.squareClosed(square))
-                open << square;
-        return open;
-    }
-    QList<int> marked() const {
-        QList<int> blue;
-        for (int square = 0; square < kSquares; ++square)
-            if (form.state.squareColor(square) == colors::Blue)
-                blue << square;
-        return blue;
-    }
+struct Fixture : GameFixture {
     // Where a piece of this kind would lie at this square on the field as it is now.
     QList<int> fits(int kind, int square) const {
         return fittingSquares(kind, square, [&](int s) { return form.state.squareClosed(s); });
