@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+// What a failed file operation means to the player: the reason in Russian words, with the
+// system's own words where it has them.
 
 #include <QFileDevice>
 #include <QString>

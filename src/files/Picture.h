@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+// The background picture of the windows, read from a file without ever waiting on it.
 
 #include <QImage>
 #include <QString>
