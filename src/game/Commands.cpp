@@ -7,13 +7,13 @@ namespace vuklan {
 
 void Game::menuCommand(std::int16_t index) {
     // Four separate tests, each on the same index.
-    if (index == 0)
+    if (index == kMenuNewGame)
         newGame();
-    if (index == 2 && windows_)
+    if (index == kMenuRecords && windows_)
         windows_->showRecordsWindow();
-    if (index == 1)
+    if (index == kMenuHelp)
         dialogs_.message(texts::HelpText);
-    if (index == 3 && windows_)
+    if (index == kMenuExit && windows_)
         windows_->closeMainWindow();
 }
 

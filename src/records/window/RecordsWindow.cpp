@@ -7,6 +7,7 @@
 #include "forms/Twips.h"
 #include "forms/widgets/FormGrid.h"
 #include "forms/widgets/FormLabel.h"
+#include "forms/widgets/RaiseWindow.h"
 #include "forms/widgets/ScreenReaderAnnouncer.h"
 #include "records/RecordsFlow.h"
 #include "texts/Texts.h"
@@ -176,13 +177,7 @@ public:
         return window_->form();
     }
     bool isOpen() const override { return !window_.isNull(); }
-    void show() override {
-        // An open window that was minimised comes back.
-        window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
-        window_->show();
-        window_->raise();
-        window_->activateWindow();
-    }
+    void show() override { raiseWindow(window_); } // a minimised one comes back too
     void announce(const QString& text) override { window_->announce(text); }
 
 private:
