@@ -305,18 +305,21 @@ bool SingleCopy::openLock() {
     }
     lock_ = openLockAt(folder_);
     const int openError = errno;
-    const QString broken = texts::LockBroken.arg(lockName(), folderShown(folder_, folderName_));
+    // Filled in one pass: a folder whose name holds "%1" stays as it is named.
+    const auto broken = [this](const QString& why) {
+        return texts::LockBroken.arg(lockName(), folderShown(folder_, folderName_), why);
+    };
     if (lock_ < 0) {
         if (openError == ELOOP)
-            refuse(broken.arg(texts::LockIsLink));
+            refuse(broken(texts::LockIsLink));
         else if (openError == EISDIR)
-            refuse(broken.arg(texts::FileIsFolder));
+            refuse(broken(texts::FileIsFolder));
         else // a folder where nothing can be written: a game of its own
             qCInfo(lcGame, "no lock in the game folder: %s", std::strerror(openError));
         return false;
     }
     if (const QString fault = lockFault(lock_); !fault.isEmpty()) {
-        refuse(broken.arg(fault));
+        refuse(broken(fault));
         return false;
     }
     return true;

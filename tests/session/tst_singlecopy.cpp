@@ -600,7 +600,8 @@ void TestSingleCopy::brokenLockIsRefused_data() {
 void TestSingleCopy::brokenLockIsRefused() {
     QFETCH(QString, kind);
     QFETCH(QString, reason);
-    QTemporaryDir folder;
+    // A folder whose name holds what a message fills in is named as it stands.
+    QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/vuklan-%1-%3-XXXXXX"));
     const QString lock = folder.filePath(SingleCopy::lockName());
     const QString target = folder.filePath(QStringLiteral("target"));
     QVERIFY(writeFile(target, "precious\n"));
