@@ -306,7 +306,14 @@ private:
     QByteArray launcherToken() {
         if (askSeat("launcher\n") != "shown")
             return {};
-        pointAt(QPoint(20, 20));
+        // sway's tree has the launcher's window in the corner at once, but the pointer finds
+        // it there only once sway has shown it so, which may wait for the other clients' frames
+        // (the box's, with the box open): a click before that goes to what lies below.
+        if (!waitFor([&] {
+                pointAt(QPoint(20, 20));
+                return askSeat("pointer\n") == "in";
+            }))
+            return {};
         click(1);
         return askSeat("token\n");
     }
@@ -694,11 +701,6 @@ void TestWayland::secondStartGoesToTheOpenBox() {
     // With a box open (the help, F1), the box is what the player needs: a second start's token
     // goes to it, and where the compositor only marks the window it asks for, the box is marked,
     // not the main window it blocks.
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    // Debian 13 (Qt 6.8, sway 1.10): with the box open, the click into the launcher's window that
-    // its token needs is not seen yet.
-    QSKIP("with Qt 6.4 and sway 1.8 only, for now");
-#endif
     wtype({"-k", "F1"});
     QVERIFY(
         waitFor([&] { return bool(findView(QStringLiteral("Vuklan"), game_.processId(), true)); }));

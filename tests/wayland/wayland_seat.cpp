@@ -7,6 +7,7 @@
 //               as a launcher makes it: with the click's serial, the seat, the window's surface
 //               and the app id of what it starts (sway 1.10 only marks a window urgent for a
 //               token without a serial);
+//   "pointer"   answers "in" when the pointer is over that window, else "out";
 //   "close"     closes the launcher's window again, and prints "closed".
 // The end of standard input ends it.
 
@@ -44,6 +45,7 @@ struct Client {
     bool configured = false;
     uint32_t clickSerial = 0; // the last button press on the window
     bool clicked = false;
+    bool pointerIn = false; // the pointer is over the window
 };
 
 void global(void* data, wl_registry* registry, uint32_t name, const char* interface,
@@ -91,8 +93,13 @@ const xdg_toplevel_listener kToplevel = [] {
     return listener;
 }();
 
-void enter(void*, wl_pointer*, uint32_t, wl_surface*, wl_fixed_t, wl_fixed_t) {}
-void leave(void*, wl_pointer*, uint32_t, wl_surface*) {}
+void enter(void* data, wl_pointer*, uint32_t, wl_surface* surface, wl_fixed_t, wl_fixed_t) {
+    auto* c = static_cast<Client*>(data);
+    c->pointerIn = surface != nullptr && surface == c->surface;
+}
+void leave(void* data, wl_pointer*, uint32_t, wl_surface*) {
+    static_cast<Client*>(data)->pointerIn = false;
+}
 void motion(void*, wl_pointer*, uint32_t, wl_fixed_t, wl_fixed_t) {}
 void button(void* data, wl_pointer*, uint32_t serial, uint32_t, uint32_t, uint32_t state) {
     auto* c = static_cast<Client*>(data);
@@ -177,6 +184,7 @@ void closeLauncher(Client& c) {
     c.surface = nullptr;
     c.buffer = nullptr;
     c.clicked = false;
+    c.pointerIn = false;
     wl_display_roundtrip(c.display);
 }
 
@@ -234,7 +242,10 @@ int main() {
             answer(openLauncher(c) ? "shown" : "");
         else if (line == "token")
             answer(token(c));
-        else if (line == "close") {
+        else if (line == "pointer") {
+            wl_display_roundtrip(c.display);
+            answer(c.pointerIn ? "in" : "out");
+        } else if (line == "close") {
             closeLauncher(c);
             answer("closed");
         } else
