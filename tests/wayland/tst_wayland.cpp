@@ -260,6 +260,9 @@ private:
     // Where the surface's top-left corner is, in the pointer's steps: the pointer sweeps the
     // screen until it is over the surface.
     std::optional<QPoint> mutterLocate(Mutter& session, const QString& surface);
+    // Qt 6.8 tells the compositor which windows are modal (xdg_dialog_v1.set_modal), where it
+    // offers that (mutter 48); mutter then keeps the input from the window that the box blocks.
+    bool compositorKnowsModal(const Mutter& session) const;
     // A records file of ten results of 100 in a game folder of its own, for nobody.
     QByteArray mutterGameFolder(const char* name);
     mutable QString lastPointerSurface_;
@@ -935,6 +938,12 @@ std::optional<QPoint> TestWayland::mutterLocate(Mutter& session, const QString& 
     return found ? std::optional<QPoint>(session.input.at() - *in) : std::nullopt;
 }
 
+bool TestWayland::compositorKnowsModal(const Mutter& session) const {
+    static const QRegularExpression modal(
+        QStringLiteral(R"(%1\.set_modal\(\))").arg(objectPattern("xdg_dialog_v1")));
+    return QString::fromUtf8(readFile(session.gameLog)).contains(modal);
+}
+
 QByteArray TestWayland::mutterGameFolder(const char* name) {
     const QDir dir(folder(name));
     QByteArray lines;
@@ -958,10 +967,6 @@ void TestWayland::nameBoxKeepsTheKeyboardUnderMutter() {
     // Under GNOME's compositor: the name box open, the player clicks the main window, and then
     // types the name. The box takes the keyboard back with that click behind it, and the name
     // reaches the records.
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    // The places of the test's clicks are Qt 6.4's frame, title bar and buttons under mutter.
-    QSKIP("with Qt 6.4's frame under mutter only, for now");
-#endif
     Mutter session;
     auto stopAll = qScopeGuard([&] { stopMutter(session); });
     startMutter(session, "mutter");
@@ -975,10 +980,13 @@ void TestWayland::nameBoxKeepsTheKeyboardUnderMutter() {
     QVERIFY(waitFor([&] { return !mutterSurface(session, QStringLiteral("Vuklan")).isEmpty(); }));
     QTest::qWait(500);
 
-    // The click on the main window, where no other window covers it.
+    // The click on the main window, where no other window covers it. Where the compositor
+    // knows the box to be modal, it keeps the pointer from the main window itself.
+    const bool modal = compositorKnowsModal(session);
     session.input.moveTo(client + kMargin);
     QVERIFY(waitFor([&] {
-        return mutterPointerOn(session) == kMargin + QPoint(3, 30) && lastPointerSurface_ == main;
+        const std::optional<QPoint> at = mutterPointerOn(session);
+        return modal ? !at : at == kMargin + QPoint(3, 30) && lastPointerSurface_ == main;
     }));
     const qsizetype logBefore = readFile(session.gameLog).size();
     session.input.click();
@@ -990,6 +998,8 @@ void TestWayland::nameBoxKeepsTheKeyboardUnderMutter() {
         "gnome\r\n" + session.records.left(session.records.indexOf("Player 9"));
     QVERIFY2(waitFor([&] { return readFile(session.recordsFile).startsWith(expected); }),
              readFile(session.recordsFile).constData());
+    if (modal)
+        return;
     // The box asked for the keyboard with the serial of the click's press.
     const QString log = QString::fromUtf8(readFile(session.gameLog).mid(logBefore));
     static const QRegularExpression press(
