@@ -1016,9 +1016,6 @@ void TestWayland::boxStaysWithThePlayerUnderMutter() {
     // whatever the box asks for. Neither takes the box from the player; nor does the
     // compositor's own key that minimises a window: a click on the main window brings the box
     // back. The name typed after all that reaches the records.
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    QSKIP("with Qt 6.4's frame under mutter only, for now");
-#endif
     Mutter session;
     auto stopAll = qScopeGuard([&] { stopMutter(session); });
     startMutter(session, "mutter-box");
@@ -1073,12 +1070,15 @@ void TestWayland::boxStaysWithThePlayerUnderMutter() {
     }
 
     // mutter's own key minimises the box: the main window gets the keyboard. The player clicks
-    // it, and the box is back with the keyboard.
+    // it, and the box is back with the keyboard. A box that the compositor knows to be modal
+    // it does not minimise: the box keeps the keyboard.
+    const bool modal = compositorKnowsModal(session);
     constexpr uint kSuper = 0xffeb;
     session.input.key('h', kSuper);
-    QVERIFY(waitFor([&] { return keyboardOn() == main; }));
+    QTest::qWait(modal ? 800 : 0);
+    QVERIFY(waitFor([&] { return keyboardOn() == (modal ? box : main); }));
     QTest::qWait(300);
-    QCOMPARE(keyboardOn(), main);
+    QCOMPARE(keyboardOn(), modal ? box : main);
     session.input.moveTo(session.mainClient + kMargin);
     session.input.click();
     QVERIFY(waitFor([&] { return keyboardOn() == box; }));
