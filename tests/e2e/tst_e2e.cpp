@@ -1692,17 +1692,6 @@ void TestEndToEnd::secondStartWithALaunchTime() {
     // Launched after the player's last input, the game comes to the front; launched before, it
     // is refused and marks itself as wanting attention, until the player comes to it.
     QFETCH(bool, afterTheLastInput);
-    // mutter 44 and later frame X11 windows in a client of their own, and the focus moves of
-    // this test's clicks do not yet hold there (Debian 13's mutter 48): it runs under mutter 43.
-    QProcess version;
-    version.start(QStringLiteral("mutter"), {"--version"});
-    version.waitForFinished(5000);
-    const int mutterMajor = QString::fromUtf8(version.readAllStandardOutput())
-                                .section(' ', 1, 1)
-                                .section('.', 0, 0)
-                                .toInt();
-    if (mutterMajor >= 44)
-        QSKIP("under mutter 43 only, for now");
     restartUnderAWindowManager(true);
     if (QTest::currentTestFailed())
         return;
@@ -1721,9 +1710,11 @@ void TestEndToEnd::secondStartWithALaunchTime() {
         other.kill();
         other.waitForFinished();
     });
-    // Clear of this game's window, wherever the window manager placed it (mutter 48 places both
-    // at the top left).
-    xdotool({"windowmove", otherId, "600", "350"});
+    // Clear of this game's window, wherever the window manager placed it. mutter 48 puts it at
+    // the top left in one run and elsewhere in the next, over a fixed place for the other's
+    // corner: raised by the click below, it would take the clicks meant for the other.
+    const int otherX = main_.geometry.left() >= 400 ? 0 : main_.geometry.right() + 60;
+    xdotool({"windowmove", otherId, QString::number(otherX), "350"});
     QTest::qWait(300);
     // The player comes back to this game for a moment, then works in the other one: a while
     // after the start was launched, or a while before.
