@@ -67,21 +67,23 @@ int Game::countClosed() const {
     return count;
 }
 
+bool Game::fitsAt(PieceKindValue kind, int square) const {
+    std::array<int, 5> squares{};
+    return state.squareClosed(square) && placeAt(kind, square, squares) > 0;
+}
+
 int Game::placesFor(PieceKindValue kind) const {
     int places = 0;
-    std::array<int, 5> squares{};
     for (int square = 0; square < kSquares; ++square)
-        if (state.squareClosed(square) && placeAt(kind, square, squares) > 0)
-            ++places;
+        places += fitsAt(kind, square) ? 1 : 0;
     return places;
 }
 
 bool Game::fitsSomewhere(PieceKindValue kind) const {
     const PieceKindValue first = kind;
-    std::array<int, 5> squares{};
     do {
         for (int square = 0; square < kSquares; ++square)
-            if (state.squareClosed(square) && placeAt(kind, square, squares) > 0)
+            if (fitsAt(kind, square))
                 return true;
         kind = turnedKind(kind);
     } while (kind != first);

@@ -107,6 +107,8 @@ private:
     // The squares a piece of this kind pointed at this square covers, when it fits there; how
     // many of them (0: it does not fit).
     std::size_t placeAt(PieceKindValue kind, int index, std::array<int, 5>& squares) const;
+    // Whether a piece of this kind pointed at this closed square fits there.
+    bool fitsAt(PieceKindValue kind, int square) const;
     // The next square after the focus mark in reading order (or before it) where a piece of this
     // kind fits, wrapping round; -1 where it fits nowhere.
     int nextPlace(PieceKindValue kind, bool backwards) const;

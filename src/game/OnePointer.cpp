@@ -2,8 +2,6 @@
 #include "game/Game.h"
 #include "texts/Texts.h"
 
-#include <array>
-
 namespace vuklan {
 
 // The marks are the only input of a placement. The pointer can press only where it has just
@@ -57,10 +55,9 @@ void Game::keyDown(std::int16_t button) {
 
 int Game::nextPlace(PieceKindValue kind, bool backwards) const {
     const int step = backwards ? kSquares - 1 : 1;
-    std::array<int, 5> squares{};
     for (int n = 1; n <= kSquares; ++n) {
         const int square = (state.focusMark() + n * step) % kSquares;
-        if (state.squareClosed(square) && placeAt(kind, square, squares) > 0)
+        if (fitsAt(kind, square))
             return square;
     }
     return -1;

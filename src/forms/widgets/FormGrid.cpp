@@ -80,9 +80,9 @@ void FormGrid::markMoved(int from) {
 }
 
 void FormGrid::keyPressEvent(QKeyEvent* event) {
-    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-    const bool shiftF10 = event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier;
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool plain = modifiers == Qt::NoModifier;
+    const bool shiftF10 = event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier;
     if ((event->key() == Qt::Key_N || event->key() == kCyrillicTe) &&
         (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier)) {
         event->accept();
