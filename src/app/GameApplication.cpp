@@ -24,12 +24,6 @@ namespace vuklan {
 namespace {
 // How long a compositor has to activate the window before it is marked instead.
 constexpr int kActivationWaitMs = 500;
-
-// An open records window is closed as by its close box, so that its table reaches the file.
-void closeRecordsWindow() {
-    if (RecordsWindow* window = RecordsWindow::loaded())
-        window->close();
-}
 } // namespace
 
 GameApplication::GameApplication() {
@@ -52,8 +46,11 @@ GameApplication::GameApplication() {
         QApplication::closeAllWindows();
         QCoreApplication::quit();
     });
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, &closeRecordsWindow);
-    QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp, &GameApplication::commitData);
+    // At the end, an open records table goes to the file; at the session manager's request to
+    // save before the session ends, too, and the game goes on.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { records_.close(); });
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, this,
+                     [this] { records_.writeRecords(); });
 }
 
 void GameApplication::bringToFront(const QString& activationToken, const QString& startupId) {
@@ -88,11 +85,6 @@ void GameApplication::bringToFront(const QString& activationToken, const QString
             askForAttention(front->windowHandle());
     });
     wait->start(asked ? kActivationWaitMs : 0);
-}
-
-void GameApplication::commitData() {
-    if (RecordsWindow* window = RecordsWindow::loaded())
-        window->form().writeRecords();
 }
 
 } // namespace vuklan

@@ -6,6 +6,7 @@
 
 #include "forms/Random.h"
 #include "forms/widgets/QtDialogs.h"
+#include "records/window/RecordsWindow.h"
 #include "session/QuitSignals.h"
 
 #include <QObject>
@@ -20,10 +21,9 @@ public:
 
     RandomSource& random() { return random_; }
     Dialogs& dialogs() { return dialogs_; }
+    // The records window: it outlives the main window, until the program ends.
+    RecordsWindowHolder& records() { return records_; }
 
-    // The session manager's request to save before the session ends: the open records table
-    // goes to the file, and the game goes on.
-    static void commitData();
     // A second start in the game folder: the game's windows come to the front, with the
     // launcher's activation token and startup id where it gave them.
     static void bringToFront(const QString& activationToken, const QString& startupId);
@@ -31,6 +31,7 @@ public:
 private:
     EngineRandom random_;
     QtDialogs dialogs_;
+    RecordsWindowHolder records_{dialogs_};
     QuitSignals signals_;
     QTranslator* translator_ = nullptr;
 };

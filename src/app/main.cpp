@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     QObject::connect(&copy, &vuklan::SingleCopy::frontRequested, &app,
                      &vuklan::GameApplication::bringToFront);
     copy.startListening();
-    auto* window = new vuklan::MainWindow(game.random(), game.dialogs());
+    auto* window = new vuklan::MainWindow(game.random(), game.dialogs(), game.records());
     window->show();
     return app.exec();
 }

@@ -88,8 +88,9 @@ void setColors(QWidget* widget, VbColor fore, VbColor back) {
 }
 } // namespace
 
-MainWindow::MainWindow(RandomSource& random, Dialogs& dialogs)
-    : FormOwner(random, dialogs, static_cast<GameWindows*>(this)), dialogs_(dialogs) {
+MainWindow::MainWindow(RandomSource& random, Dialogs& dialogs, RecordsWindowHolder& records)
+    : FormOwner(random, dialogs, static_cast<GameWindows*>(this)), dialogs_(dialogs),
+      records_(records) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(texts::MainCaption);
     resize(kClientWidth, kClientHeight);
@@ -383,11 +384,11 @@ void MainWindow::focusMarkMoved(int from) {
 }
 
 void MainWindow::showRecordsWindow() {
-    showRecords(dialogs_);
+    records_.showRecords();
 }
 
 void MainWindow::enterResultOf(double remaining) {
-    giveUp(dialogs_, remaining);
+    records_.giveUp(remaining);
 }
 
 void MainWindow::closeMainWindow() {

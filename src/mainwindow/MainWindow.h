@@ -21,6 +21,7 @@ class FormGrid;
 class FormLabel;
 
 class RandomSource;
+class RecordsWindowHolder;
 class ScreenReaderAnnouncer;
 
 class MainWindow final : private FormOwner<Game>,
@@ -28,7 +29,8 @@ class MainWindow final : private FormOwner<Game>,
                          private StateObserver,
                          private GameWindows {
 public:
-    MainWindow(RandomSource& random, Dialogs& dialogs);
+    // The records window that "Рекорды" and "Сдаюсь" open is the holder's.
+    MainWindow(RandomSource& random, Dialogs& dialogs, RecordsWindowHolder& records);
     ~MainWindow() override;
 
     Game& form() { return form_; }
@@ -71,6 +73,7 @@ private:
     void addShortcuts();
 
     Dialogs& dialogs_;
+    RecordsWindowHolder& records_;
     std::array<FormLabel*, kLabels> labels_{}; // at their places in the state's list
     QComboBox* levelBox_ = nullptr;
     FormGrid* field_ = nullptr;

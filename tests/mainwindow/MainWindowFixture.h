@@ -32,14 +32,14 @@ protected:
         dialogs_ = ScriptedDialogs{};
         random_ = ScriptedRandom({0.0}); // the first piece: the lying bar of four
         QVERIFY(folder_.enter());
-        window_ = new MainWindow(random_, dialogs_);
+        window_ = new MainWindow(random_, dialogs_, records_);
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_));
     }
     // For cleanup: every window closed, the folder emptied.
     void closeWindows() {
         delete window_;
-        if (RecordsWindow* records = RecordsWindow::loaded())
+        if (RecordsWindow* records = records_.window())
             records->close();
         settle();
         folder_.leave();
@@ -60,6 +60,7 @@ protected:
     GameFolder folder_;
     ScriptedDialogs dialogs_;
     ScriptedRandom random_;
+    RecordsWindowHolder records_{dialogs_};
     QPointer<MainWindow> window_;
 };
 

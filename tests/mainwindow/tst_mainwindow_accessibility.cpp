@@ -111,8 +111,8 @@ void TestAccessibility::accessibility() {
                                 QList<QByteArray>(10, "42"))));
     byName[QStringLiteral("Рекорды")]->actionInterface()->doAction(
         QAccessibleActionInterface::pressAction());
-    QTRY_VERIFY(RecordsWindow::loaded());
-    QAccessibleInterface* records = QAccessible::queryAccessibleInterface(RecordsWindow::loaded());
+    QTRY_VERIFY(records_.window());
+    QAccessibleInterface* records = QAccessible::queryAccessibleInterface(records_.window());
     QAccessibleTableInterface* table = nullptr;
     QAccessibleInterface* ok = nullptr;
     for (int i = 0; i < records->childCount(); ++i) {

@@ -112,7 +112,7 @@ void TestKeyboard::shortcuts() {
     settle();
     QCOMPARE(random_.reseeds() > reseeds, command == 0);
     QCOMPARE(dialogs_.messages.contains(texts::HelpText), command == 1);
-    QCOMPARE(RecordsWindow::loaded() != nullptr, command == 2);
+    QCOMPARE(records_.window() != nullptr, command == 2);
     QCOMPARE(window_.isNull(), command == 3);
     if (window_) {
         QCOMPARE(state().label(Control::SkipsLeft).caption,

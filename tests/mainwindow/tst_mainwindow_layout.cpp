@@ -172,9 +172,9 @@ void TestLayout::textsAsDesigned() {
         shown = dialogs_.prompts.value(0);
     } else if (parts[0] == QLatin1String("records")) {
         click(at("Label8", 2));
-        QVERIFY(RecordsWindow::loaded());
-        shown = parts[1] == QLatin1String("title") ? RecordsWindow::loaded()->windowTitle()
-                                                   : RecordsWindow::loaded()->okButton()->text();
+        QVERIFY(records_.window());
+        shown = parts[1] == QLatin1String("title") ? records_.window()->windowTitle()
+                                                   : records_.window()->okButton()->text();
     } else {
         auto* label = qobject_cast<FormLabel*>(widget);
         QVERIFY(label);
@@ -413,7 +413,7 @@ void TestLayout::backgroundPicture() {
     QVERIFY(picture.save(texts::PictureFileName, "JPG"));
     delete window_;
     random_.push(0.0);
-    window_ = new MainWindow(random_, dialogs_);
+    window_ = new MainWindow(random_, dialogs_, records_);
     window_->show();
     QVERIFY(QTest::qWaitForWindowExposed(window_));
     QVERIFY(window_->hasPicture());
@@ -428,7 +428,8 @@ void TestLayout::designedColoursUnderADarkTheme() {
         QList<QImage> shots;
         ScriptedRandom random({0.0});
         ScriptedDialogs dialogs;
-        QPointer<MainWindow> window = new MainWindow(random, dialogs);
+        RecordsWindowHolder records(dialogs);
+        QPointer<MainWindow> window = new MainWindow(random, dialogs, records);
         window->show();
         if (!QTest::qWaitForWindowExposed(window))
             return shots;
@@ -437,9 +438,9 @@ void TestLayout::designedColoursUnderADarkTheme() {
             QTest::mouseMove(window->windowHandle(), p);
         shots << window->grab().toImage();
         QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at("Label8", 2));
-        if (RecordsWindow* records = RecordsWindow::loaded()) {
-            shots << records->grab().toImage();
-            records->close();
+        if (RecordsWindow* shown = records.window()) {
+            shots << shown->grab().toImage();
+            shown->close();
         }
         delete window;
         settle();

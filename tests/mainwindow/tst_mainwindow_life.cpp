@@ -34,20 +34,20 @@ void TestWindowLife::exitWithAndWithoutRecordsWindow() {
         return count;
     };
     click(at("Label8", 2));
-    QVERIFY(RecordsWindow::loaded());
+    QVERIFY(records_.window());
     click(at("Label8", 3));
     settle();
     QVERIFY(!window_);
-    QVERIFY(RecordsWindow::loaded() && RecordsWindow::loaded()->isVisible());
+    QVERIFY(records_.window() && records_.window()->isVisible());
     QCOMPARE(windowsLeft(), 1);
-    RecordsWindow::loaded()->close();
+    records_.window()->close();
     settle();
     QCOMPARE(windowsLeft(), 0);
     QVERIFY(QFile::exists(texts::RecordsFileName));
 
     // Alone, "Выход" closes the last window; the close box does the same.
     for (bool closeBox : {false, true}) {
-        window_ = new MainWindow(random_, dialogs_);
+        window_ = new MainWindow(random_, dialogs_, records_);
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_));
         if (closeBox)
@@ -58,22 +58,29 @@ void TestWindowLife::exitWithAndWithoutRecordsWindow() {
         QVERIFY(!window_);
         QCOMPARE(windowsLeft(), 0);
     }
-    QVERIFY(!RecordsWindow::loaded());
+    QVERIFY(!records_.window());
 }
 
 void TestWindowLife::sessionSaveWritesTheOpenTable() {
+    // The game as the program makes it: the records window is the application's.
+    GameApplication game;
+    delete window_;
+    window_ = new MainWindow(random_, dialogs_, game.records());
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_));
     click(at("Label8", 2));
-    QVERIFY(RecordsWindow::loaded());
+    RecordsWindow* records = game.records().window();
+    QVERIFY(records);
     QVERIFY(!QFile::exists(texts::RecordsFileName));
-    RecordsWindow::loaded()->form().state.setName(4, QStringLiteral("Игрок"));
+    records->form().state.setName(4, QStringLiteral("Игрок"));
     // As the session manager asks it: through the application's signal. The game's handler
     // never looks at the manager, so a stand-in for it will do.
-    const GameApplication game;
     alignas(std::max_align_t) char manager[256] = {};
     QVERIFY(QMetaObject::invokeMethod(qApp, "commitDataRequest", Qt::DirectConnection,
                                       QGenericArgument("QSessionManager&", manager)));
     QCOMPARE(readRecordsFile(texts::RecordsFileName).table.names[4], QStringLiteral("Игрок"));
-    QVERIFY(RecordsWindow::loaded() && RecordsWindow::loaded()->isVisible()); // the game goes on
+    QVERIFY(game.records().window() == records && records->isVisible()); // the game goes on
+    delete window_; // before the application it was made with
 }
 
 void TestWindowLife::sizeLimits() {

@@ -235,7 +235,7 @@ void TestOnePointerWindow::skipAndGiveUpByLetter() {
     QCOMPARE(window_->label(Control::SkipsLeft)->caption(),
              skip ? QStringLiteral("2") : QStringLiteral("3"));
     QCOMPARE(random_.reseeds(), reseeds + (skip ? 1 : 0));
-    QCOMPARE(RecordsWindow::loaded() != nullptr, !skip);
+    QCOMPARE(records_.window() != nullptr, !skip);
     QCOMPARE(dialogs_.prompts, skip ? QStringList{} : QStringList{QStringLiteral("Ваше имя")});
 }
 
@@ -248,7 +248,7 @@ void TestOnePointerWindow::lettersTypeInTheLevelBox() {
                             Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
     QCOMPARE(window_->levelBox()->currentText(), QStringLiteral("gcпс"));
     QCOMPARE(window_->label(Control::SkipsLeft)->caption(), QStringLiteral("3"));
-    QVERIFY(!RecordsWindow::loaded());
+    QVERIFY(!records_.window());
 }
 
 void TestOnePointerWindow::buttonsInTheTabOrder_data() {
@@ -274,7 +274,7 @@ void TestOnePointerWindow::buttonsInTheTabOrder() {
     QVERIFY(markDrawnOn(window_->label(Control::GiveUp)));
     key(k);
     settle();
-    QVERIFY(RecordsWindow::loaded());
+    QVERIFY(records_.window());
     QCOMPARE(dialogs_.prompts, QStringList{QStringLiteral("Ваше имя")});
     // The pointer feedback's colours are untouched by the focus.
     QCOMPARE(state().label(Control::Skip).back, colors::SystemWindow);

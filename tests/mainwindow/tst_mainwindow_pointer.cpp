@@ -153,8 +153,8 @@ void TestPointer::menuCommands() {
     QVERIFY(writeFile(texts::RecordsFileName,
                       crlfLines(QList<QByteArray>(10, "n") + QList<QByteArray>(10, "7"))));
     click(at("Label8", 2));
-    QVERIFY(RecordsWindow::loaded() && RecordsWindow::loaded()->isVisible());
-    QCOMPARE(RecordsWindow::loaded()->table().scores[4], QStringLiteral("7"));
+    QVERIFY(records_.window() && records_.window()->isVisible());
+    QCOMPARE(records_.window()->table().scores[4], QStringLiteral("7"));
     QCOMPARE(window_->form().countClosed(), closed);
 }
 
@@ -165,10 +165,10 @@ void TestPointer::skipAndGiveUpByClicks() {
 
     dialogs_.answers = QStringList{QStringLiteral("Игрок")};
     click(at("Label9"));
-    QVERIFY(RecordsWindow::loaded());
+    QVERIFY(records_.window());
     QCOMPARE(dialogs_.prompts, QStringList{texts::NamePrompt});
-    QCOMPARE(RecordsWindow::loaded()->table().scores[0], QStringLiteral("100"));
-    QCOMPARE(RecordsWindow::loaded()->table().names[0], QStringLiteral("Игрок"));
+    QCOMPARE(records_.window()->table().scores[0], QStringLiteral("100"));
+    QCOMPARE(records_.window()->table().names[0], QStringLiteral("Игрок"));
     // The give-up changes nothing in the main window.
     QCOMPARE(state().label(Control::SkipsLeft).caption, QStringLiteral("2"));
     QCOMPARE(state().label(Control::Remaining).caption, QStringLiteral("100"));

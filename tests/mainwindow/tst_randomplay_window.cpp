@@ -41,7 +41,8 @@ void TestRandomPlayWindow::pointerEverywhere() {
     ScriptedRandom game({}, 5);
     game.keepLog = false;
     ScriptedDialogs dialogs;
-    QPointer<MainWindow> window = new MainWindow(game, dialogs);
+    RecordsWindowHolder records(dialogs);
+    QPointer<MainWindow> window = new MainWindow(game, dialogs, records);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
     QWindow* handle = window->windowHandle();
@@ -116,8 +117,7 @@ void TestRandomPlayWindow::pointerEverywhere() {
     QVERIFY(placements > 1000);
     QVERIFY(window);
     delete window;
-    if (RecordsWindow* records = RecordsWindow::loaded())
-        records->close();
+    records.close();
     settle();
     QDir::setCurrent(previous);
 }
@@ -135,7 +135,8 @@ void TestRandomPlayWindow::pointerAndKeysMixed() {
     ScriptedRandom game({}, 9);
     game.keepLog = false;
     ScriptedDialogs dialogs;
-    QPointer<MainWindow> window = new MainWindow(game, dialogs);
+    RecordsWindowHolder records(dialogs);
+    QPointer<MainWindow> window = new MainWindow(game, dialogs, records);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
     window->activateWindow();
@@ -224,8 +225,7 @@ void TestRandomPlayWindow::pointerAndKeysMixed() {
     QCOMPARE(awayFromPress, 0);
     QVERIFY(placements > 500 && keyPlacements > 200);
     delete window;
-    if (RecordsWindow* records = RecordsWindow::loaded())
-        records->close();
+    records.close();
     settle();
     QDir::setCurrent(previous);
 }

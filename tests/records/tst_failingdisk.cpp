@@ -55,12 +55,13 @@ private Q_SLOTS:
 private:
     // Makes the folder a full filesystem of its own; false where none can be mounted.
     bool mountFullDisk();
-    RecordsWindow* window() const { return RecordsWindow::loaded(); }
+    RecordsWindow* window() const { return records_.window(); }
 
     QTemporaryDir dir_;
     QString previous_;
     bool mounted_ = false;
     ScriptedDialogs dialogs_;
+    RecordsWindowHolder records_{dialogs_};
 };
 
 void TestFailingDisk::init() {
@@ -176,7 +177,7 @@ void TestFailingDisk::failedWriteKeepsTheOldFile() {
     const QStringList before = QDir().entryList(QDir::Files | QDir::Hidden);
 
     dialogs_.answers << QStringLiteral("Ёжик");
-    giveUp(dialogs_, 25);
+    records_.giveUp(25);
     QCOMPARE(dialogs_.prompts, QStringList{"Ваше имя"});
     QVERIFY(window());
     QCOMPARE(window()->table().names[2], QStringLiteral("Ёжик"));
@@ -205,7 +206,7 @@ void TestFailingDisk::entryReachesTheDiskOnceItHeals() {
             healDisk(); // the disk comes back while the name is typed
     };
     dialogs_.answers << QStringLiteral("Ёжик");
-    giveUp(dialogs_, 25);
+    records_.giveUp(25);
     QCOMPARE(dialogs_.messages.size(), 1); // the write before the name failed
     const QByteArray entered = readFile(QStringLiteral("result.vuk"));
     QVERIFY2(entered.startsWith(crlfLines({encodeCp1251(QStringLiteral("Аня")),

@@ -72,7 +72,7 @@ private Q_SLOTS:
     void missingPicture();
 
 private:
-    RecordsWindow* window() const { return RecordsWindow::loaded(); }
+    RecordsWindow* window() const { return records_.window(); }
     QString cell(int row, bool score) const {
         const RecordsTable t = window()->table();
         return score ? t.scores[std::size_t(row)] : t.names[std::size_t(row)];
@@ -80,6 +80,7 @@ private:
 
     GameFolder folder_;
     ScriptedDialogs dialogs_;
+    RecordsWindowHolder records_{dialogs_};
 };
 
 void TestRecordsWindow::init() {
@@ -100,7 +101,7 @@ void TestRecordsWindow::showsTheFileAsItStands() {
                       crlfLines(tableLines({"  Petya, \"P\"", "<b>x</b>"}, {}) +
                                 QList<QByteArray>(8, "") + QList<QByteArray>{"007", "abc"} +
                                 QList<QByteArray>(8, ""))));
-    showRecords(dialogs_);
+    records_.showRecords();
     QVERIFY(window() && window()->isVisible());
     QCOMPARE(window()->windowTitle(), texts::RecordsCaption);
     QCOMPARE(cell(0, false), QStringLiteral("  Petya, \"P\""));
@@ -111,7 +112,7 @@ void TestRecordsWindow::showsTheFileAsItStands() {
 }
 
 void TestRecordsWindow::layout() {
-    showRecords(dialogs_);
+    records_.showRecords();
     QCOMPARE(window()->size(), QSize(287, 262));
     const auto cells = window()->findChildren<FormLabel*>();
     QCOMPARE(cells.size(), 20);
@@ -139,10 +140,10 @@ void TestRecordsWindow::layout() {
 }
 
 void TestRecordsWindow::reopeningUsesTheSameWindowAndKeepsAnEntry() {
-    showRecords(dialogs_);
+    records_.showRecords();
     RecordsWindow* first = window();
     dialogs_.answers = QStringList{QStringLiteral("Петя")};
-    giveUp(dialogs_, 25);
+    records_.giveUp(25);
     QCOMPARE(window(), first);
     QCOMPARE(recordsWindows(), 1);
     QCOMPARE(cell(2, false), QStringLiteral("Петя"));
@@ -150,7 +151,7 @@ void TestRecordsWindow::reopeningUsesTheSameWindowAndKeepsAnEntry() {
     // Opening it again first stores what was entered, then reads the file back into it; a
     // minimised window comes back.
     first->showMinimized();
-    showRecords(dialogs_);
+    records_.showRecords();
     QVERIFY(!(first->windowState() & Qt::WindowMinimized));
     QCOMPARE(window(), first);
     QCOMPARE(recordsWindows(), 1);
@@ -169,7 +170,7 @@ void TestRecordsWindow::closingWritesTheFile() {
     QFETCH(bool, byButton);
     // A file of LF lines, one too many, comes back as exactly 20 CR LF lines.
     QVERIFY(writeFile(texts::RecordsFileName, tableLines(kNames, kTens).join('\n') + "\nextra\n"));
-    showRecords(dialogs_);
+    records_.showRecords();
     QVERIFY(QTest::qWaitForWindowExposed(window()));
     if (byButton)
         QTest::mouseClick(window()->okButton(), Qt::LeftButton);
@@ -193,7 +194,7 @@ void TestRecordsWindow::keysOnTheButton() {
     QFETCH(int, key);
     QFETCH(bool, closes);
     QVERIFY(writeFile(texts::RecordsFileName, tableLines(kNames, kTens).join('\n') + '\n'));
-    showRecords(dialogs_);
+    records_.showRecords();
     window()->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window()));
     QCOMPARE(QApplication::focusWidget(), window()->okButton());
@@ -212,7 +213,7 @@ void TestRecordsWindow::tableByKeys() {
     lines[11] = "12";
     lines[1] = "";
     QVERIFY(writeFile(texts::RecordsFileName, crlfLines(lines)));
-    showRecords(dialogs_);
+    records_.showRecords();
     QApplication::setActiveWindow(window());
     QVERIFY(QTest::qWaitForWindowActive(window()));
     const QImage looks = window()->grab().toImage();
@@ -267,7 +268,7 @@ void TestRecordsWindow::giveUpEntersTheResult() {
         for (int row = 0; row < kRecordRows; ++row)
             shownWhileAsking << cell(row, true) + QLatin1Char('/') + cell(row, false);
     };
-    giveUp(dialogs_, 25);
+    records_.giveUp(25);
     QCOMPARE(dialogs_.prompts, QStringList{texts::NamePrompt});
     // While the box is open the moved rows are shown; the entry row still has the old name.
     QCOMPARE(shownWhileAsking, (QStringList{"10/a", "20/b", "25/c", "30/c", "40/d", "50/e", "60/f",
@@ -283,13 +284,13 @@ void TestRecordsWindow::giveUpEntersTheResult() {
 }
 
 void TestRecordsWindow::giveUpThatDoesNotRank() {
-    giveUp(dialogs_, 101);
+    records_.giveUp(101);
     QVERIFY(window()->isVisible());
     QCOMPARE(dialogs_.prompts, QStringList{});
     QCOMPARE(window()->table().scores[9], QStringLiteral("100"));
 
     // Cancel: the result stays with an empty name.
-    giveUp(dialogs_, 0);
+    records_.giveUp(0);
     QCOMPARE(dialogs_.prompts.size(), 1);
     QCOMPARE(cell(0, true), QStringLiteral("0"));
     QCOMPARE(cell(0, false), QString());
@@ -304,7 +305,7 @@ void TestRecordsWindow::entryReachesTheFileAtOnce() {
         whileAsked = readFile(QStringLiteral("result.vuk"));
     };
     dialogs_.answers = QStringList{QStringLiteral("Петя")};
-    giveUp(dialogs_, 25);
+    records_.giveUp(25);
     QCOMPARE(whileAsked,
              crlfLines(tableLines({"a", "b", "", "c", "d", "e", "f", "g", "h", "i"},
                                   {"10", "20", "25", "30", "40", "50", "60", "70", "80", "90"})));
@@ -317,7 +318,7 @@ void TestRecordsWindow::entryReachesTheFileAtOnce() {
             .replace("\r\n\r\nc", QByteArray("\r\n\xCF\xE5\xF2\xFF\r\nc"));
     QCOMPARE(readFile(texts::RecordsFileName), entered);
     // Cancel completes an entry too, with an empty name.
-    giveUp(dialogs_, 5);
+    records_.giveUp(5);
     QCOMPARE(readFile(texts::RecordsFileName).left(5), QByteArray("\r\na\r\n"));
     // Closing writes the same bytes again.
     const QByteArray before = readFile(texts::RecordsFileName);
@@ -345,7 +346,7 @@ void TestRecordsWindow::endedWhileTheNameIsAsked() {
         }
         QApplication::closeAllWindows();
     };
-    giveUp(dialogs_, 25);
+    records_.giveUp(25);
     settle();
     QVERIFY(!window());
     const QByteArray cancelled =
@@ -361,7 +362,7 @@ void TestRecordsWindow::endedWhileAFailedWriteIsShown() {
     // and the program is ended while the player reads why. The window is gone: no name is asked
     // for the second result, and nothing more is tried on the file.
     dialogs_.answers = QStringList{QStringLiteral("first"), QStringLiteral("second")};
-    giveUp(dialogs_, 15);
+    records_.giveUp(15);
     const QByteArray stored = readFile(texts::RecordsFileName);
     QVERIFY(stored.startsWith("a\r\nfirst\r\n"));
     dialogs_.whileOpen = [](const QString& text) {
@@ -370,7 +371,7 @@ void TestRecordsWindow::endedWhileAFailedWriteIsShown() {
     };
     {
         const FileSizeLimit limit(16); // the disk takes no table from now on
-        giveUp(dialogs_, 5);
+        records_.giveUp(5);
     }
     settle();
     QVERIFY(!window());
@@ -382,12 +383,12 @@ void TestRecordsWindow::endedWhileAFailedWriteIsShown() {
 
 void TestRecordsWindow::hugeNameSurvivesTheFile() {
     dialogs_.answers = QStringList{QString(100000, u'ж') + QStringLiteral("\nend")};
-    giveUp(dialogs_, 5);
+    records_.giveUp(5);
     const QString entered = cell(0, false);
     QCOMPARE(entered.size(), 65536);
     window()->close();
     settle();
-    showRecords(dialogs_);
+    records_.showRecords();
     QCOMPARE(cell(0, false), entered);
     QCOMPARE(cell(0, true), QStringLiteral("5"));
     QCOMPARE(cell(1, false), QStringLiteral("a"));
@@ -395,8 +396,8 @@ void TestRecordsWindow::hugeNameSurvivesTheFile() {
 
 void TestRecordsWindow::giveUpTwiceWithoutClosingKeepsBoth() {
     dialogs_.answers = QStringList{QStringLiteral("first"), QStringLiteral("second")};
-    giveUp(dialogs_, 15);
-    giveUp(dialogs_, 15);
+    records_.giveUp(15);
+    records_.giveUp(15);
     QCOMPARE(cell(1, false), QStringLiteral("second"));
     QCOMPARE(cell(2, false), QStringLiteral("first"));
     QCOMPARE(cell(3, false), QStringLiteral("b"));
@@ -405,7 +406,7 @@ void TestRecordsWindow::giveUpTwiceWithoutClosingKeepsBoth() {
 void TestRecordsWindow::missingFileStartsATable() {
     QFile::remove(texts::RecordsFileName);
     dialogs_.answers = QStringList{QStringLiteral("x")};
-    giveUp(dialogs_, 64);
+    records_.giveUp(64);
     QCOMPARE(dialogs_.messages, QStringList{});
     QCOMPARE(cell(0, true), QStringLiteral("64"));
     QCOMPARE(cell(1, true), QStringLiteral("100"));
@@ -434,7 +435,7 @@ void TestRecordsWindow::unreadableFileIsNeverReplaced() {
         QSKIP("cannot make it here (a device node needs root)");
     const mode_t before = fileKind(texts::RecordsFileName);
     const FifoWatch watch(texts::RecordsFileName); // a FIFO is never opened, so never waited on
-    showRecords(dialogs_);
+    records_.showRecords();
     QCOMPARE(dialogs_.messages.size(), 1);
     // The file and why, in that order; then what the window shows: the start table, no names
     // and 100 in every row.
@@ -445,7 +446,7 @@ void TestRecordsWindow::unreadableFileIsNeverReplaced() {
         QStringLiteral("Показана начальная таблица: без имён, со счётом 100 в каждой строке.")));
     QCOMPARE(window()->table(), RecordsTable::startTable());
     // A give-up says so again, and asks no name that could not be kept.
-    giveUp(dialogs_, 3);
+    records_.giveUp(3);
     QCOMPARE(dialogs_.messages.size(), 2);
     QCOMPARE(dialogs_.prompts, QStringList{});
     window()->close();
@@ -456,7 +457,7 @@ void TestRecordsWindow::unreadableFileIsNeverReplaced() {
 }
 
 void TestRecordsWindow::unwritableFileIsReported() {
-    showRecords(dialogs_);
+    records_.showRecords();
     window()->form().state.setName(0, QString(20000, u'ж'));
     {
         const FileSizeLimit limit(4096);
@@ -473,14 +474,14 @@ void TestRecordsWindow::unwritableFileIsReported() {
 }
 
 void TestRecordsWindow::missingPicture() {
-    showRecords(dialogs_);
+    records_.showRecords();
     QVERIFY(!window()->hasPicture());
     window()->close();
     settle();
     QImage picture(300, 300, QImage::Format_RGB32);
     picture.fill(Qt::green);
     QVERIFY(picture.save(texts::PictureFileName, "JPG"));
-    showRecords(dialogs_);
+    records_.showRecords();
     QVERIFY(window()->hasPicture());
     // The picture shows in the margin around the grid.
     const QImage shot = window()->grab().toImage();

@@ -23,9 +23,6 @@
 namespace vuklan {
 
 namespace {
-// The one records window, while it exists; what stage of its life it is in, its form tells.
-QPointer<RecordsWindow> g_window;
-
 // A command button as the design's platform has it: with the focus, Space and Return both click
 // it, although it is neither the window's default nor its cancel button.
 class CommandButton final : public QPushButton {
@@ -111,17 +108,6 @@ RecordsWindow::~RecordsWindow() {
     form_.state.setObserver(nullptr);
 }
 
-RecordsWindow* RecordsWindow::Load(Dialogs& dialogs) {
-    if (!loaded())
-        g_window = new RecordsWindow(dialogs);
-    return g_window;
-}
-
-RecordsWindow* RecordsWindow::loaded() {
-    return g_window && g_window->form_.stage() != RecordsStage::Unloading ? g_window.data()
-                                                                          : nullptr;
-}
-
 void RecordsWindow::cellChanged(RecordsCell cell, int row) {
     (cell == RecordsCell::Score ? scores_ : names_)[std::size_t(row)]->sync();
 }
@@ -161,39 +147,48 @@ void RecordsWindow::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-namespace {
-// The one records window on the screen, as the records' sequences see it. It follows the window
-// that it gave last, until that window is destroyed.
-class OnScreen final : public RecordsWindows {
-public:
-    explicit OnScreen(Dialogs& dialogs) : dialogs_(dialogs) {}
+RecordsWindowHolder::RecordsWindowHolder(Dialogs& dialogs) : dialogs_(dialogs) {}
 
-    RecordsRules* loaded() override {
-        window_ = RecordsWindow::loaded();
-        return window_ ? &window_->form() : nullptr;
-    }
-    RecordsRules& load() override {
-        window_ = RecordsWindow::Load(dialogs_);
-        return window_->form();
-    }
-    bool isOpen() const override { return !window_.isNull(); }
-    void show() override { raiseWindow(window_); } // a minimised one comes back too
-    void announce(const QString& text) override { window_->announce(text); }
-
-private:
-    Dialogs& dialogs_;
-    QPointer<RecordsWindow> window_;
-};
-} // namespace
-
-void showRecords(Dialogs& dialogs) {
-    OnScreen windows(dialogs);
-    RecordsFlow(windows, dialogs).showRecords();
+RecordsWindowHolder::~RecordsWindowHolder() {
+    delete window_.data();
 }
 
-void giveUp(Dialogs& dialogs, double result) {
-    OnScreen windows(dialogs);
-    RecordsFlow(windows, dialogs).giveUp(result);
+RecordsWindow* RecordsWindowHolder::window() const {
+    return window_ && window_->form().stage() != RecordsStage::Unloading ? window_.data() : nullptr;
+}
+
+RecordsRules* RecordsWindowHolder::loaded() {
+    if (!window())
+        window_.clear(); // one on its way out is not the sequences' any more
+    return window_ ? &window_->form() : nullptr;
+}
+
+RecordsRules& RecordsWindowHolder::load() {
+    if (!window())
+        window_ = new RecordsWindow(dialogs_);
+    return window_->form();
+}
+
+void RecordsWindowHolder::show() {
+    raiseWindow(window_); // a minimised one comes back too
+}
+
+void RecordsWindowHolder::showRecords() {
+    RecordsFlow(*this, dialogs_).showRecords();
+}
+
+void RecordsWindowHolder::giveUp(double result) {
+    RecordsFlow(*this, dialogs_).giveUp(result);
+}
+
+void RecordsWindowHolder::close() {
+    if (RecordsWindow* open = window())
+        open->close();
+}
+
+void RecordsWindowHolder::writeRecords() {
+    if (RecordsWindow* open = window())
+        open->form().writeRecords();
 }
 
 } // namespace vuklan
