@@ -45,18 +45,6 @@
 using namespace vuklan;
 
 namespace {
-// The design's pixel places, from the client area's top-left corner.
-QPoint previewCentre(int cell) {
-    return {238 + 21 * (cell % 4) + 11, 42 + 21 * (cell / 4) + 11};
-}
-QPoint menuCentre(int k) {
-    return {238 + 42, 175 + 21 * k + 11};
-}
-const QPoint kSkip(238 + 32, 126 + 14);
-const QPoint kLevelBox(238 + 30, 154 + 10);
-const QRect kCredits(15, 267, 307, 45);
-const QRect kSkipsCounter(302, 127, 20, 27);
-
 QString xdotool(const QStringList& args) {
     QProcess p;
     p.start(QStringLiteral("xdotool"), args);
@@ -394,7 +382,8 @@ void TestEndToEnd::startGame(const QStringList& environment, const QString& fold
         const std::optional<Window> window = findWindow(QStringLiteral("^Вуклан$"));
         if (window)
             main_ = *window;
-        return window && pixel(QPoint(14, 14)).lightness() < 60 && isWhite(pixel(squareCentre(0)));
+        return window && pixel(kFieldTopLeftLine).lightness() < 60 &&
+               isWhite(pixel(squareCentre(0)));
     }));
     QTest::qWait(100);
     main_ = findWindow(QStringLiteral("^Вуклан$")).value_or(main_);
@@ -523,25 +512,25 @@ QList<QPoint> TestEndToEnd::blueCells(bool preview) const {
 }
 
 void TestEndToEnd::windowAsDesigned() {
-    QCOMPARE(main_.geometry.size(), QSize(338, 315));
+    QCOMPARE(main_.geometry.size(), kClientSize);
     QCOMPARE(xdotool({"getwindowname", main_.id}), QStringLiteral("Вуклан"));
     // The picture in the margins, the field closed and white, its border lines black.
     QVERIFY(isPicture(pixel(kMargin)));
-    QVERIFY(isPicture(pixel(QPoint(230, 100))));
+    QVERIFY(isPicture(pixel(kMarginBesideField)));
     // The system window background is white, exactly: the closed squares, and behind "Осталось
     // открыть".
     for (int square : {0, 9, 45, 90, 99})
         QCOMPARE(pixel(squareCentre(square)), QColor(255, 255, 255));
-    QCOMPARE(pixel(QPoint(16, 257)), QColor(255, 255, 255));
-    QVERIFY(pixel(QPoint(14, 14)).lightness() < 60);
-    QVERIFY(pixel(QPoint(224, 224)).lightness() < 60);
+    QCOMPARE(pixel(kBehindRemainingCaption), QColor(255, 255, 255));
+    QVERIFY(pixel(kFieldTopLeftLine).lightness() < 60);
+    QVERIFY(pixel(kFieldBottomRightLine).lightness() < 60);
     // The preview caption on light grey, the first piece in the preview grid.
-    QCOMPARE(pixel(QPoint(240, 16)), QColor(0xE0, 0xE0, 0xE0));
+    QCOMPARE(pixel(kBehindPreviewCaption), QColor(0xE0, 0xE0, 0xE0));
     const QList<QPoint> preview = blueCells(true);
     QVERIFY(preview.size() >= 1 && preview.size() <= 5);
     QCOMPARE(preview, normalised(preview)); // drawn from the grid's top-left corner
     // The credits box, light grey, at the bottom.
-    QCOMPARE(pixel(QPoint(20, 310)), QColor(0xE0, 0xE0, 0xE0));
+    QCOMPARE(pixel(kCreditsLowInside), QColor(0xE0, 0xE0, 0xE0));
 
     // The controls' borders at their designed places, with the picture just outside them.
     const QPoint borders[] = {
@@ -652,7 +641,7 @@ void TestEndToEnd::recordsOpenAndClose() {
     std::optional<Window> records;
     QVERIFY(
         waitFor([&] { return bool(records = findWindow(QStringLiteral("^Лучшие результаты$"))); }));
-    QCOMPARE(records->geometry.size(), QSize(287, 262));
+    QCOMPARE(records->geometry.size(), kRecordsClientSize);
     QTest::qWait(300);
     QCOMPARE(recordsBytes(), records_); // nothing written while open
     const QPoint ok = records->geometry.topLeft() + kRecordsOk;
@@ -793,7 +782,7 @@ void TestEndToEnd::minimisedBoxComesBack() {
     QVERIFY(!findWindow(QStringLiteral("^Вуклан$")));
     const std::optional<Window> records = findWindow(QStringLiteral("^Лучшие результаты$"));
     QVERIFY(records);
-    const QPoint cell = records->geometry.topLeft() + QPoint(100, 60);
+    const QPoint cell = records->geometry.topLeft() + kRecordsCell;
     xdotool({"mousemove", QString::number(cell.x()), QString::number(cell.y()), "click", "1"});
     QVERIFY(waitFor([&] { return xdotool({"getactivewindow"}) == box->id; }));
     QVERIFY(findWindow(QStringLiteral("^Вуклан$")));
@@ -824,22 +813,22 @@ void TestEndToEnd::underAWindowManager() {
     restartUnderAWindowManager();
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(main_.geometry.size(), QSize(338, 315));
+    QCOMPARE(main_.geometry.size(), kClientSize);
 
     auto size = [&] { return findWindow(QStringLiteral("^Вуклан$"))->geometry.size(); };
     QProcess::execute(QStringLiteral("wmctrl"),
                       {"-r", "Вуклан", "-b", "add,maximized_vert,maximized_horz"});
     QTest::qWait(500);
-    QCOMPARE(size(), QSize(338, 315));
+    QCOMPARE(size(), kClientSize);
     QVERIFY(!xdotool({"getwindowname", main_.id}).isEmpty());
 
     xdotool({"windowsize", main_.id, "600", "500"});
     QTest::qWait(300);
-    QCOMPARE(size(), QSize(338, 315));
+    QCOMPARE(size(), kClientSize);
     xdotool({"windowsize", main_.id, "200", "150"});
     QVERIFY(waitFor([&] { return size() == QSize(200, 150); }));
     xdotool({"windowsize", main_.id, "338", "315"});
-    QVERIFY(waitFor([&] { return size() == QSize(338, 315); }));
+    QVERIFY(waitFor([&] { return size() == kClientSize; }));
     main_ = *findWindow(QStringLiteral("^Вуклан$"));
 
     // The records window's close box writes the file as its OK button does.
@@ -1111,7 +1100,7 @@ void TestEndToEnd::typedLevelIsNoPick() {
 void TestEndToEnd::doubleClickIsOneClick() {
     // A double click on the skip label takes one skip: after it, two more single clicks change
     // the counter, and a third (no skips left) does not.
-    const QRect counter(main_.geometry.topLeft() + QPoint(302, 127), QSize(20, 27));
+    const QRect counter = kSkipsCounter.translated(main_.geometry.topLeft());
     auto counterShot = [&] { return shot().copy(counter); };
     QImage before = counterShot();
     moveTo(kSkip);
@@ -1175,9 +1164,9 @@ void TestEndToEnd::sizeHeldWithoutAWindowManager() {
     auto size = [&] { return findWindow(QStringLiteral("^Вуклан$"))->geometry.size(); };
     xdotool({"windowsize", main_.id, "600", "500"});
     QTest::qWait(300);
-    QVERIFY(waitFor([&] { return size() == QSize(338, 315); }));
+    QVERIFY(waitFor([&] { return size() == kClientSize; }));
     xdotool({"windowsize", main_.id, "400", "200"});
-    QVERIFY(waitFor([&] { return size() == QSize(338, 200); }));
+    QVERIFY(waitFor([&] { return size() == QSize(kClientSize.width(), 200); }));
     xdotool({"windowsize", main_.id, "200", "150"});
     QVERIFY(waitFor([&] { return size() == QSize(200, 150); }));
 }
@@ -1218,8 +1207,8 @@ void TestEndToEnd::returnOnTheRecordsButton() {
     clickAt(menuCentre(2));
     std::optional<Window> records = waitForWindow(QStringLiteral("^Лучшие результаты$"));
     QVERIFY(records);
-    const QRect ok(records->geometry.topLeft() + QPoint(91, 224), QSize(120, 29));
-    const QRect firstRow(records->geometry.topLeft() + QPoint(7, 7), QSize(197, 22));
+    const QRect ok = kRecordsOkButton.translated(records->geometry.topLeft());
+    const QRect firstRow = kRecordsFirstRow.translated(records->geometry.topLeft());
     QTest::qWait(300);
     const QImage okFocused = shot().copy(ok);
     const QImage rowPlain = shot().copy(firstRow);

@@ -43,7 +43,7 @@ QPoint squareSample(int square) {
     return squareCentre(square) - QPoint(6, 6);
 }
 QPoint previewSample(int cell) {
-    return QPoint(238 + 21 * (cell % 4) + 5, 42 + 21 * (cell / 4) + 5);
+    return previewCentre(cell) - QPoint(6, 6);
 }
 
 // What differs between the releases: libwayland writes an object in WAYLAND_DEBUG's log as
@@ -478,7 +478,7 @@ void TestWayland::startGame(QProcess& game, const QString& dir, const QString& l
         const std::optional<View> view = findView(QStringLiteral("Вуклан"), game_.processId());
         if (view)
             main_ = *view;
-        return view && pixel(main_.area.topLeft() + QPoint(14, 14)).lightness() < 60 &&
+        return view && pixel(main_.area.topLeft() + kFieldTopLeftLine).lightness() < 60 &&
                isWhite(pixel(main_.area.topLeft() + squareSample(0)));
     }));
 }
@@ -524,15 +524,14 @@ void TestWayland::startsNatively() {
     // A native client of the compositor, with the desktop entry's app id, at the designed size.
     QVERIFY(log().contains(QStringLiteral("xdg_wm_base")));
     QVERIFY(log().contains(QStringLiteral("set_app_id(\"org.vuklan.Vuklan\")")));
-    QCOMPARE(main_.area.size(), QSize(338, 315));
+    QCOMPARE(main_.area.size(), kClientSize);
     const QImage image = shot().copy(main_.area);
     QVERIFY(isPicture(image.pixelColor(kMargin)));
     for (int square : {0, 9, 45, 90, 99})
         QVERIFY(isWhite(image.pixelColor(squareSample(square))));
-    QCOMPARE(image.pixelColor(240, 16), QColor(0xE0, 0xE0, 0xE0)); // the preview caption
-    QCOMPARE(image.pixelColor(20, 300), QColor(0xE0, 0xE0, 0xE0)); // the credits box, inside
-    // its focus ring
-    for (QPoint border : {QPoint(14, 14), QPoint(224, 224), QPoint(322, 312)})
+    QCOMPARE(image.pixelColor(kBehindPreviewCaption), QColor(0xE0, 0xE0, 0xE0));
+    QCOMPARE(image.pixelColor(kCreditsInsideFocusRing), QColor(0xE0, 0xE0, 0xE0));
+    for (QPoint border : {kFieldTopLeftLine, kFieldBottomRightLine, kCreditsBottomRightLine})
         QVERIFY(image.pixelColor(border).lightness() < 60);
     const QList<QPoint> preview = blueCells(true);
     QVERIFY(preview.size() >= 1 && preview.size() <= 5);
@@ -800,11 +799,11 @@ void TestWayland::wholeUnderMutter() {
     // Qt's frame: 3 pixels at the sides and the bottom, a title bar of 30 above. The client
     // area inside it stays 338 x 315.
     const QSize frame(3 + 3, 30 + 3);
-    QCOMPARE(last(configure), QSize(338, 315) + frame);
-    QCOMPARE(last(geometry), QSize(338, 315) + frame);
+    QCOMPARE(last(configure), kClientSize + frame);
+    QCOMPARE(last(geometry), kClientSize + frame);
     // The maximum sent is the client area and the frame, counted once (Qt 6.8 adds the frame
     // itself, Qt 6.4 leaves it to the game).
-    QCOMPARE(last(maximum), QSize(338, 315) + frame);
+    QCOMPARE(last(maximum), kClientSize + frame);
 
     for (QProcess* process : {&game, &mutter, &bus})
         stop(*process);
