@@ -3,6 +3,8 @@
 //   vuklan_bench            runs everything and prints one table
 //   vuklan_bench --child game|bare|text|captions START_NS [MOVES]   (internal) one start-up and
 //                                                      memory run
+// The first frame of the game against the floor is measured on two programs of their own,
+// vuklan_first_frame_game and vuklan_first_frame_floor (first_frame.cpp), beside this one.
 
 #include "app/GameApplication.h"
 #include "forms/Dialogs.h"
@@ -15,10 +17,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
@@ -277,6 +281,46 @@ ChildFigures runChild(const QString& kind, const QString& folder) {
     return {f[0].toDouble(), f[1].toDouble(), f[2].toDouble(), f[3].toDouble()};
 }
 
+// The programs of the first frame, beside this one.
+QString firstFrameProgram(const QString& kind) {
+    const QString self = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+    return QFileInfo(self).absolutePath() + QStringLiteral("/vuklan_first_frame_") + kind;
+}
+
+// One start of the game or the floor to its first frame: milliseconds and resident MiB.
+std::pair<double, double> firstFrame(const QString& kind, const QString& folder) {
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.start(firstFrameProgram(kind), {QString::number(nowNs())});
+    process.waitForFinished(120000);
+    const QList<QByteArray> f = process.readAllStandardOutput().trimmed().split(' ');
+    return f.size() == 2 ? std::pair(f[0].toDouble(), f[1].toDouble()) : std::pair(0.0, 0.0);
+}
+
+// The instructions that one start runs up to its first frame, in millions, as valgrind's
+// callgrind counts them (the loader, Qt's start and the first paint included); 0 where valgrind
+// is missing.
+double startInstructions(const QString& kind, const QString& folder) {
+    const QString valgrind = QStandardPaths::findExecutable(QStringLiteral("valgrind"));
+    if (valgrind.isEmpty())
+        return 0;
+    QTemporaryDir out;
+    const QString counts = out.filePath(QStringLiteral("callgrind.out"));
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.start(valgrind,
+                  {QStringLiteral("--tool=callgrind"),
+                   QStringLiteral("--callgrind-out-file=") + counts, firstFrameProgram(kind)});
+    process.waitForFinished(600000);
+    QFile file(counts);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : file.readAll().split('\n'))
+        if (line.startsWith("summary:"))
+            return line.mid(8).trimmed().toDouble() / 1e6;
+    return 0;
+}
+
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
@@ -304,11 +348,24 @@ int main(int argc, char** argv) {
     QTemporaryDir folder;
     QFile::copy(QStringLiteral(VUKLAN_PICTURE), folder.filePath(QStringLiteral("fonvuk.jpg")));
     std::vector<ChildFigures> game, bare, text, captions;
+    std::vector<double> gameFrameMs, gameFrameRss, floorMs, floorRss;
     for (int n = 0; n < (micro ? 0 : 15); ++n) {
         game.push_back(runChild(QStringLiteral("game"), folder.path()));
+        const auto [gameMs, gameMiB] = firstFrame(QStringLiteral("game"), folder.path());
+        gameFrameMs.push_back(gameMs);
+        gameFrameRss.push_back(gameMiB);
+        const auto [ms, miB] = firstFrame(QStringLiteral("floor"), folder.path());
+        floorMs.push_back(ms);
+        floorRss.push_back(miB);
         bare.push_back(runChild(QStringLiteral("bare"), folder.path()));
         text.push_back(runChild(QStringLiteral("text"), folder.path()));
         captions.push_back(runChild(QStringLiteral("captions"), folder.path()));
+    }
+    // Instructions vary little from run to run: the median of three.
+    std::vector<double> gameCounts, floorCounts;
+    for (int n = 0; n < (micro ? 0 : 3); ++n) {
+        gameCounts.push_back(startInstructions(QStringLiteral("game"), folder.path()));
+        floorCounts.push_back(startInstructions(QStringLiteral("floor"), folder.path()));
     }
     using Figure = double ChildFigures::*;
     auto pickMedian = [](const std::vector<ChildFigures>& runs, Figure field) {
@@ -362,5 +419,14 @@ int main(int argc, char** argv) {
                 gameRss - captionsRss, "", "", "<= 3");
     row("growth over 10,000 moves (MiB)", growth10k, bareGrowth, "MiB", "none");
     row("growth over 20,000 moves (MiB)", growth20k, bareGrowth, "MiB", "same as over 10,000");
+    // The first frame against the floor, each a program of its own that ends at that frame.
+    row("first frame, programs of their own (ms)", median(gameFrameMs), median(floorMs), "ms",
+        "(the floor)");
+    row("  instructions to it (millions, median of 3)", median(gameCounts), median(floorCounts),
+        "M", "ratio <= 1.08");
+    row("  resident memory at it (MiB)", median(gameFrameRss), median(floorRss), "MiB",
+        "at most 0.8 MiB more");
+    std::printf("| %-44s | %10.3f | %10s | %6s | %-22s |\n", "  difference (MiB)",
+                median(gameFrameRss) - median(floorRss), "", "", "<= 0.8");
     return 0;
 }

@@ -11,7 +11,7 @@ declare -A groups=(
   [wayland]="sway mutter wtype grim dbus-daemon util-linux"
   [package]="dpkg-dev file"
   [fuzz]="clang libclang-rt-@CLANG@-dev"
-  [bench]="libbenchmark-dev"
+  [bench]="libbenchmark-dev valgrind"
   [lint]="clang-format clang-tidy"
   [shot]="xvfb xauth xdotool imagemagick"
 )

@@ -35,7 +35,7 @@ check "the AppStream release is the change log's newest" test "$release" = "$new
 
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
-for f in games/vuklan libexec/vuklan/vuklan share/vuklan/fonvuk.jpg \
+for f in games/vuklan libexec/vuklan/vuklan libexec/vuklan/vuklan-wayland.so share/vuklan/fonvuk.jpg \
          share/applications/org.vuklan.Vuklan.desktop \
          share/metainfo/org.vuklan.Vuklan.metainfo.xml \
          share/icons/hicolor/32x32/apps/org.vuklan.Vuklan.png \
@@ -61,6 +61,7 @@ launch() { # launch ENV...
   [ -n "$cwd" ] && [ "$(tr '\0' ' ' <"/proc/$pid/cmdline")" = "$(readlink -f "$prefix/libexec/vuklan/vuklan") " ] ||
     echo "arguments reached the game" >&2
   sleep 0.3
+  cp "/proc/$pid/maps" "$work/maps" # what the start has mapped by now
   kill -TERM "$pid"
   wait "$pid"
   local status=$?
@@ -74,6 +75,9 @@ mkdir -p "$home"
 data=$work/data
 cwd=$(launch HOME="$home" XDG_DATA_HOME="$data")
 check "the game runs in the game folder" test "$cwd" = "$data/vuklan"
+# The Wayland half of the activation is a module of its own, which only a start on Wayland loads.
+check "a start elsewhere maps no Wayland library" test -s "$work/maps" -a \
+  "$(grep -c -e libwayland-client -e vuklan-wayland "$work/maps")" = 0
 check "the picture is put there" cmp -s "$data/vuklan/fonvuk.jpg" "$source/assets/fonvuk.jpg"
 check "no records file is made by starting" test ! -e "$data/vuklan/result.vuk"
 

@@ -3,6 +3,7 @@
 // the field and the preview as tables, and presses through the accessible actions.
 
 #include "FileHelpers.h"
+#include "forms/widgets/ScreenReaderAnnouncer.h"
 #include "MainWindowFixture.h"
 #include "texts/Texts.h"
 
@@ -19,6 +20,7 @@ private Q_SLOTS:
     void cleanup() { closeWindows(); }
 
     void accessibility();
+    void noticesWaitForAssistiveTechnology();
 };
 
 void TestAccessibility::accessibility() {
@@ -132,6 +134,23 @@ void TestAccessibility::accessibility() {
     QCOMPARE(table->cellAt(0, 1)->text(QAccessible::Name), QStringLiteral("42"));
     QCOMPARE(table->cellAt(1, 0)->text(QAccessible::Name), QStringLiteral("2. пусто, 42"));
     QCOMPARE(table->columnDescription(1), QStringLiteral("Результат"));
+}
+
+void TestAccessibility::noticesWaitForAssistiveTechnology() {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QSKIP("Qt 6.8 announces without notice widgets");
+#else
+    // No screen reader listens: the window has no notice widgets to pay for. One that starts
+    // after the game gets them.
+    QVERIFY(!QAccessible::isActive());
+    QVERIFY(window_->findChildren<NoticeWidget*>().isEmpty());
+    QAccessible::setActive(true);
+    const QList<NoticeWidget*> notices = window_->findChildren<NoticeWidget*>();
+    QAccessible::setActive(false);
+    QCOMPARE(notices.size(), 3);
+    for (NoticeWidget* notice : notices)
+        QVERIFY(notice->isHidden());
+#endif
 }
 
 QTEST_MAIN(TestAccessibility)

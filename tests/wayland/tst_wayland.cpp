@@ -408,6 +408,9 @@ void TestWayland::initTestCase() {
     gameBinary_ = folder("vuklan");
     seatBinary_ = folder("wayland_seat");
     QVERIFY(QFile::copy(qEnvironmentVariable("VUKLAN_BIN"), gameBinary_));
+    // With the module that the game loads on Wayland, which it finds beside itself.
+    QVERIFY(
+        QFile::copy(qEnvironmentVariable("VUKLAN_WAYLAND_MODULE"), folder("vuklan-wayland.so")));
     QVERIFY(QFile::copy(qEnvironmentVariable("VUKLAN_SEAT"), seatBinary_));
     QImage picture(400, 360, QImage::Format_RGB32);
     picture.fill(kPictureColour);

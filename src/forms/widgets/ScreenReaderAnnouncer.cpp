@@ -47,27 +47,44 @@ void ScreenReaderAnnouncer::announceSoon(const QString& text) {
 
 #else
 
-ScreenReaderAnnouncer::ScreenReaderAnnouncer(QWidget* window) {
-    for (NoticeWidget*& notice : notices_)
-        notice = new NoticeWidget(window);
+ScreenReaderAnnouncer::ScreenReaderAnnouncer(QWidget* window) : window_(window) {
+    if (QAccessible::isActive())
+        makeNotices();
+    else
+        QAccessible::installActivationObserver(&whenActive_);
+}
+
+ScreenReaderAnnouncer::~ScreenReaderAnnouncer() {
+    QAccessible::removeActivationObserver(&whenActive_);
+}
+
+void ScreenReaderAnnouncer::makeNotices() {
+    if (notices_[0] || window_.isNull())
+        return;
+    for (QPointer<NoticeWidget>& notice : notices_)
+        notice = new NoticeWidget(window_);
 }
 
 NoticeWidget* ScreenReaderAnnouncer::nextNotice() {
+    if (QAccessible::isActive()) // where the news that a screen reader listens came late
+        makeNotices();
     // One notice shows at a time; the others keep their texts for a screen reader still to read.
     NoticeWidget* next = notices_[next_];
     for (NoticeWidget* notice : notices_)
-        if (notice != next)
+        if (notice != next && notice != nullptr)
             notice->hide();
     next_ = (next_ + 1) % notices_.size();
     return next;
 }
 
 void ScreenReaderAnnouncer::announce(const QString& text) {
-    nextNotice()->showText(text);
+    if (NoticeWidget* notice = nextNotice())
+        notice->showText(text);
 }
 
 void ScreenReaderAnnouncer::announceSoon(const QString& text) {
-    QMetaObject::invokeMethod(nextNotice(), "showText", Qt::QueuedConnection, Q_ARG(QString, text));
+    if (NoticeWidget* notice = nextNotice())
+        QMetaObject::invokeMethod(notice, "showText", Qt::QueuedConnection, Q_ARG(QString, text));
 }
 
 #endif

@@ -2,212 +2,58 @@
 #include "session/activation/WindowActivation.h"
 
 #include "forms/Platform.h"
-#include "xdg-activation-v1-client-protocol.h"
+#include "session/activation/WaylandActivation.h"
+#include "session/Log.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
-#include <qpa/qplatformnativeinterface.h>
-#include <QPointer>
-#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
 #include <optional>
-#include <wayland-client.h>
 #include <xcb/xcb.h>
 
 namespace vuklan {
 
 namespace {
-void registryGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface,
-                    uint32_t /*version*/) {
-    if (std::strcmp(interface, xdg_activation_v1_interface.name) == 0)
-        *static_cast<xdg_activation_v1**>(data) = static_cast<xdg_activation_v1*>(
-            wl_registry_bind(registry, name, &xdg_activation_v1_interface, 1));
-}
-
-void registryGlobalRemove(void* /*data*/, wl_registry* /*registry*/, uint32_t /*name*/) {}
-
-const wl_registry_listener kRegistryListener{registryGlobal, registryGlobalRemove};
-
-void tokenDone(void* data, xdg_activation_token_v1* /*token*/, const char* value) {
-    *static_cast<QByteArray*>(data) = value;
-}
-
-const xdg_activation_token_v1_listener kTokenListener{tokenDone};
-
-wl_surface* surfaceOf(QWindow* window) {
-    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
-    return window != nullptr && window->handle() != nullptr && native != nullptr
-               ? static_cast<wl_surface*>(native->nativeResourceForWindow("surface", window))
-               : nullptr;
-}
-
-// The presses of the pointer's buttons on the game's windows, seen on a wl_pointer of the game's
-// own: the serial that the compositor gave the last one, and the window it was on. Qt keeps
-// only the serial of the last event, which after a click is the release's.
-class PointerPresses {
-public:
-    static PointerPresses* instance() {
-        // Made once, with the first box, and kept: the pointer stays with Qt's connection.
-        static PointerPresses* const presses = [] {
-            QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
-            auto* seat =
-                native != nullptr
-                    ? static_cast<wl_seat*>(native->nativeResourceForIntegration("wl_seat"))
-                    : nullptr;
-            return seat != nullptr ? new PointerPresses(seat) : nullptr;
-        }();
-        return presses;
-    }
-
-    // The last press's serial and window, where the player's last input was that press or its
-    // release (Qt's serial is the one of the last input event).
-    std::pair<uint32_t, QWindow*> lastInput(uint32_t qtSerial) const {
-        if (window_ && (qtSerial == serial_ || qtSerial == releaseSerial_))
-            return {serial_, window_};
-        return {qtSerial, nullptr};
-    }
-
-    std::function<void(QWindow*)> pressed;
-
-private:
-    explicit PointerPresses(wl_seat* seat) {
-        // On the seat's queue, which Qt dispatches on this thread; every event of every version
-        // goes through the one dispatcher.
-        wl_pointer* pointer = wl_seat_get_pointer(seat);
-        wl_proxy_add_dispatcher(reinterpret_cast<wl_proxy*>(pointer), &PointerPresses::event,
-                                nullptr, this);
-    }
-
-    static int event(const void* /*implementation*/, void* target, uint32_t opcode,
-                     const wl_message* /*message*/, wl_argument* args) {
-        constexpr uint32_t kEnter = 0, kLeave = 1, kButton = 3;
-        auto* self =
-            static_cast<PointerPresses*>(wl_proxy_get_user_data(static_cast<wl_proxy*>(target)));
-        if (opcode == kEnter)
-            self->under_ = reinterpret_cast<wl_surface*>(args[1].o);
-        else if (opcode == kLeave)
-            self->under_ = nullptr;
-        else if (opcode == kButton && args[3].u == WL_POINTER_BUTTON_STATE_PRESSED)
-            self->press(args[0].u);
-        else if (opcode == kButton)
-            self->releaseSerial_ = args[0].u;
-        return 0;
-    }
-
-    void press(uint32_t pressSerial) {
-        QWindow* on = nullptr;
-        for (QWindow* window : QGuiApplication::topLevelWindows())
-            if (under_ != nullptr && surfaceOf(window) == under_)
-                on = window;
-        window_ = on;
-        serial_ = pressSerial;
-        releaseSerial_ = pressSerial;
-        if (on == nullptr)
-            return;
-        // Told after Qt's own turn with the press.
-        QTimer::singleShot(0, qApp, [this, on = QPointer<QWindow>(on)] {
-            if (on && pressed)
-                pressed(on);
-        });
-    }
-
-    wl_surface* under_ = nullptr;
-    QPointer<QWindow> window_; // of the last press
-    uint32_t serial_ = 0;
-    uint32_t releaseSerial_ = 0;
-};
-
-// xdg-activation on Qt's own Wayland connection, for one window's surface. Its objects live on
-// an event queue of their own, so that Qt's event handling never sees them.
-class WaylandActivation {
-public:
-    explicit WaylandActivation(QWindow* window) {
-        QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
-        if (window == nullptr || native == nullptr || !onWayland())
-            return;
-        display_ = static_cast<wl_display*>(native->nativeResourceForIntegration("wl_display"));
-        surface_ = static_cast<wl_surface*>(native->nativeResourceForWindow("surface", window));
-        if (display_ == nullptr || surface_ == nullptr)
-            return;
-        queue_ = wl_display_create_queue(display_);
-        auto* wrapper = static_cast<wl_display*>(wl_proxy_create_wrapper(display_));
-        wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapper), queue_);
-        registry_ = wl_display_get_registry(wrapper);
-        wl_proxy_wrapper_destroy(wrapper);
-        wl_registry_add_listener(registry_, &kRegistryListener, &activation_);
-        wl_display_roundtrip_queue(display_, queue_);
-    }
-    ~WaylandActivation() {
-        if (activation_ != nullptr)
-            xdg_activation_v1_destroy(activation_);
-        if (registry_ != nullptr)
-            wl_registry_destroy(registry_);
-        if (display_ != nullptr)
-            wl_display_flush(display_);
-        if (queue_ != nullptr)
-            wl_event_queue_destroy(queue_);
-    }
-    WaylandActivation(const WaylandActivation&) = delete;
-    WaylandActivation& operator=(const WaylandActivation&) = delete;
-
-    bool usable() const { return activation_ != nullptr; }
-
-    void activate(const QByteArray& token) {
-        xdg_activation_v1_activate(activation_, token.constData(), surface_);
-    }
-
-    // A token of the game's own. With no input event behind it (no from), the compositor grants
-    // it at most as a mark that the window wants attention; with the player's last press on a
-    // window of the game, or else the last input to the window from, which has the keyboard, it
-    // is as good as the player's own click.
-    QByteArray ownToken(QWindow* from = nullptr) {
-        QByteArray value;
-        xdg_activation_token_v1* token = xdg_activation_v1_get_activation_token(activation_);
-        xdg_activation_token_v1_add_listener(token, &kTokenListener, &value);
-        wl_surface* surface = surface_;
-        if (from != nullptr) {
-            QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
-            auto* seat = static_cast<wl_seat*>(native->nativeResourceForIntegration("wl_seat"));
-            auto serial = uint32_t(
-                reinterpret_cast<quintptr>(native->nativeResourceForIntegration("serial")));
-            wl_surface* fromSurface = surfaceOf(from);
-            if (const PointerPresses* presses = PointerPresses::instance()) {
-                const auto [pressSerial, pressed] = presses->lastInput(serial);
-                if (pressed != nullptr) {
-                    serial = pressSerial;
-                    fromSurface = surfaceOf(pressed);
-                }
-            }
-            if (seat != nullptr && fromSurface != nullptr) {
-                xdg_activation_token_v1_set_serial(token, serial, seat);
-                surface = fromSurface;
-            }
+// The Wayland half, from the module beside the program: loaded once, at the first call on
+// Wayland, and never elsewhere. Only that one place is tried, found from the program's own file
+// (/proc/self/exe), so that neither the environment nor the working directory decides which code
+// is loaded. Null where the module is missing or of another build; the calls then ask nothing.
+const WaylandActivationCalls* wayland() {
+    static const WaylandActivationCalls* const calls = []() -> const WaylandActivationCalls* {
+        if (!onWayland())
+            return nullptr;
+        const QString program = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+        if (program.isEmpty())
+            return nullptr;
+        const QByteArray module =
+            QFile::encodeName(QFileInfo(program).absolutePath() + QStringLiteral("/") +
+                              QStringLiteral(VUKLAN_WAYLAND_MODULE));
+        void* handle = dlopen(module.constData(), RTLD_NOW | RTLD_LOCAL);
+        if (handle == nullptr) {
+            qCInfo(lcGame, "no Wayland activation: %s", dlerror());
+            return nullptr;
         }
-        xdg_activation_token_v1_set_surface(token, surface);
-        const QByteArray appId = QGuiApplication::desktopFileName().toUtf8();
-        if (!appId.isEmpty())
-            xdg_activation_token_v1_set_app_id(token, appId.constData());
-        xdg_activation_token_v1_commit(token);
-        for (int round = 0; round < 3 && value.isEmpty(); ++round)
-            if (wl_display_roundtrip_queue(display_, queue_) < 0)
-                break;
-        xdg_activation_token_v1_destroy(token);
-        return value;
-    }
-
-private:
-    wl_display* display_ = nullptr;
-    wl_surface* surface_ = nullptr;
-    wl_event_queue* queue_ = nullptr;
-    wl_registry* registry_ = nullptr;
-    xdg_activation_v1* activation_ = nullptr;
-};
+        using Entry = const WaylandActivationCalls* (*)();
+        const auto entry = reinterpret_cast<Entry>(dlsym(handle, "vuklan_wayland_activation"));
+        const WaylandActivationCalls* found = entry != nullptr ? entry() : nullptr;
+        if (found == nullptr || found->version != kWaylandActivationVersion ||
+            found->size != sizeof(WaylandActivationCalls)) {
+            qCInfo(lcGame, "no Wayland activation: %s is of another build", module.constData());
+            return nullptr;
+        }
+        return found;
+    }();
+    return calls;
+}
 
 // A startup notification message is sent to the root window in pieces of 20 bytes, the first as
 // _NET_STARTUP_INFO_BEGIN and the rest as _NET_STARTUP_INFO, ended by a zero byte.
@@ -323,11 +169,8 @@ QByteArray quoted(const QByteArray& value) {
 bool activateWithToken(QWindow* window, const QByteArray& token) {
     if (token.isEmpty() || token.contains('\0'))
         return false;
-    WaylandActivation wayland(window);
-    if (!wayland.usable())
-        return false;
-    wayland.activate(token);
-    return true;
+    const WaylandActivationCalls* calls = wayland();
+    return calls != nullptr && calls->activateWithToken(window, token);
 }
 
 bool activateWithLaunchTime(QWindow* window, const QByteArray& startupId) {
@@ -371,14 +214,9 @@ void askForAttention(QWindow* window) {
         return;
     }
     // Qt 6.4's alert does nothing on Wayland.
-    WaylandActivation wayland(window);
-    if (!wayland.usable()) {
+    const WaylandActivationCalls* calls = wayland();
+    if (calls == nullptr || !calls->askForAttention(window))
         window->alert(0);
-        return;
-    }
-    const QByteArray token = wayland.ownToken();
-    if (!token.isEmpty())
-        wayland.activate(token);
 }
 
 bool activeOnDesktop(QWindow* window) {
@@ -390,21 +228,13 @@ bool activeOnDesktop(QWindow* window) {
 }
 
 void watchPointerPresses(std::function<void(QWindow*)> pressed) {
-    if (!onWayland())
-        return;
-    if (PointerPresses* presses = PointerPresses::instance())
-        presses->pressed = std::move(pressed);
+    if (const WaylandActivationCalls* calls = wayland())
+        calls->watchPointerPresses(std::move(pressed));
 }
 
 bool activateAfterInput(QWindow* window, QWindow* focused) {
-    WaylandActivation wayland(window);
-    if (focused == nullptr || !wayland.usable())
-        return false;
-    const QByteArray token = wayland.ownToken(focused);
-    if (token.isEmpty())
-        return false;
-    wayland.activate(token);
-    return true;
+    const WaylandActivationCalls* calls = wayland();
+    return calls != nullptr && calls->activateAfterInput(window, focused);
 }
 
 bool endStartupNotification(QWindow* window, const QByteArray& startupId) {
