@@ -36,6 +36,7 @@ GameApplication::GameApplication() {
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon.read())));
     // Lets the desktop match the windows with the menu entry (on Wayland, their app id).
     QGuiApplication::setDesktopFileName(QStringLiteral("org.vuklan.Vuklan"));
+    prepareActivation();
 
     translator_ = new QTranslator(this);
     if (translator_->load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),

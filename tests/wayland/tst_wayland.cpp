@@ -528,6 +528,10 @@ void TestWayland::startsNatively() {
     QVERIFY(log().contains(QStringLiteral("xdg_wm_base")));
     QVERIFY(log().contains(QStringLiteral("set_app_id(\"org.vuklan.Vuklan\")")));
     QCOMPARE(main_.area.size(), kClientSize);
+    // The activation's Wayland module is loaded as the game starts, before any box asks for it.
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(game_.processId()));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    QVERIFY(maps.readAll().contains("/vuklan-wayland.so"));
     const QImage image = shot().copy(main_.area);
     QVERIFY(isPicture(image.pixelColor(kMargin)));
     for (int square : {0, 9, 45, 90, 99})

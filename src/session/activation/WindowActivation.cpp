@@ -23,8 +23,9 @@
 namespace vuklan {
 
 namespace {
-// The Wayland half, from the module beside the program: loaded once, at the first call on
-// Wayland, and never elsewhere. Only that one place is tried, found from the program's own file
+// The Wayland half, from the module beside the program: loaded once, at start on Wayland
+// (prepareActivation), and never elsewhere. Only that one place is tried, found from the program's
+// own file
 // (/proc/self/exe), so that neither the environment nor the working directory decides which code
 // is loaded. Null where the module is missing or of another build; the calls then ask nothing.
 const WaylandActivationCalls* wayland() {
@@ -225,6 +226,10 @@ bool activeOnDesktop(QWindow* window) {
     if (xcb_connection_t* connection = x11Connection())
         return desktopActiveWindow(connection) == xcb_window_t(window->winId());
     return window->isActive();
+}
+
+void prepareActivation() {
+    wayland();
 }
 
 void watchPointerPresses(std::function<void(QWindow*)> pressed) {

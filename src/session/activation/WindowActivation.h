@@ -12,6 +12,11 @@ class QWindow;
 
 namespace vuklan {
 
+// Loads at once what the calls below need on this display: on Wayland the module of the game's
+// own (nothing elsewhere). Done at start, so that a game still running when the package is
+// updated keeps the module of its own build.
+void prepareActivation();
+
 // Asks the Wayland compositor to activate the window with the token. False where nothing could
 // be asked: not on Wayland, no token, a window not yet shown, or a compositor without
 // xdg-activation. The compositor may still refuse; it never says so.
