@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     vuklan::GameApplication game;
     copy.startListening();
-    vuklan::MainWindow window(game.random(), game.dialogs());
+    vuklan::MainWindow window(game.random(), game.dialogs(), game.records());
     window.setAttribute(Qt::WA_DeleteOnClose, false);
 #endif
     window.show();

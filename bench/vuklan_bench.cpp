@@ -12,6 +12,7 @@
 #include "game/Game.h"
 #include "mainwindow/ControlTable.h"
 #include "mainwindow/MainWindow.h"
+#include "records/window/RecordsWindow.h"
 #include "session/SingleCopy.h"
 
 #include <QApplication>
@@ -148,7 +149,8 @@ void movePointer(benchmark::State& state, QWidget* window) {
 void windowMove(benchmark::State& state) {
     EngineRandom random;
     SilentDialogs dialogs;
-    MainWindow window(random, dialogs);
+    RecordsWindowHolder records(dialogs);
+    MainWindow window(random, dialogs, records);
     window.show();
     QTest::qWaitForWindowExposed(&window);
     movePointer(state, &window);
@@ -229,7 +231,7 @@ int child(const QString& kind, std::int64_t startNs, int moves, int argc, char**
         mark(startNs, "SingleCopy");
         game = std::make_unique<GameApplication>();
         mark(startNs, "GameApplication");
-        window = std::make_unique<MainWindow>(game->random(), game->dialogs());
+        window = std::make_unique<MainWindow>(game->random(), game->dialogs(), game->records());
         window->setAttribute(Qt::WA_DeleteOnClose, false);
         mark(startNs, "frmvuk");
     } else {
