@@ -152,7 +152,10 @@ void windowMove(benchmark::State& state) {
     RecordsWindowHolder records(dialogs);
     MainWindow window(random, dialogs, records);
     window.show();
-    QTest::qWaitForWindowExposed(&window);
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        state.SkipWithError("the window was never shown");
+        return;
+    }
     movePointer(state, &window);
 }
 
@@ -161,7 +164,10 @@ void windowBaseline(benchmark::State& state) {
     window.resize(kClientWidth, kClientHeight);
     new GridWidget(&window);
     window.show();
-    QTest::qWaitForWindowExposed(&window);
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        state.SkipWithError("the window was never shown");
+        return;
+    }
     movePointer(state, &window);
 }
 

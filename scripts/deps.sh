@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that are missing from the given groups: build, run, test, wayland,
-# lint, shot, package, fuzz, bench.
+# lint, shot, package, fuzz, bench (benchbuild: only what building the bench needs).
 set -euo pipefail
 
 declare -A groups=(
@@ -12,6 +12,7 @@ declare -A groups=(
   [package]="dpkg-dev file"
   [fuzz]="clang libclang-rt-@CLANG@-dev"
   [bench]="libbenchmark-dev valgrind"
+  [benchbuild]="libbenchmark-dev"
   [lint]="clang-format clang-tidy"
   [shot]="xvfb xauth xdotool imagemagick"
 )

@@ -8,9 +8,10 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 preset="${1:-debug}"
 build="$top/build-$preset"
 
-# The Wayland compositors only for the debug build, the one pass that runs the Wayland test.
+# The Wayland compositors only for the debug build, the one pass that runs the Wayland test; it
+# also builds the bench, so that the bench keeps building as the game changes.
 groups=(build run test lint)
-[ "$preset" = debug ] && groups+=(wayland)
+[ "$preset" = debug ] && groups+=(wayland benchbuild)
 "$top/scripts/deps.sh" "${groups[@]}"
 cd "$top"
 cmake --preset "$preset" >/dev/null
