@@ -61,12 +61,7 @@ protected:
             return;
         // A ring 2 pixels wide in the highlight colour just inside the border, clear of the text.
         QPainter painter(viewport());
-        const QRect r = viewport()->rect();
-        const QColor ring = palette().color(QPalette::Highlight);
-        painter.fillRect(QRect(r.left(), r.top(), r.width(), 2), ring);
-        painter.fillRect(QRect(r.left(), r.bottom() - 1, r.width(), 2), ring);
-        painter.fillRect(QRect(r.left(), r.top(), 2, r.height()), ring);
-        painter.fillRect(QRect(r.right() - 1, r.top(), 2, r.height()), ring);
+        fillFrame(painter, viewport()->rect(), 2, palette().color(QPalette::Highlight));
     }
     void focusInEvent(QFocusEvent* event) override {
         QTextEdit::focusInEvent(event);

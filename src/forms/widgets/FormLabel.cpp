@@ -56,17 +56,12 @@ QString FormLabel::accessibleText() const {
 void FormLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QPalette& pal = palette();
-    // The background, then the one-pixel border as four filled strips, which the raster engine
-    // blits (a stroked rectangle costs many times more, and labels repaint at pointer moves).
+    // The background, then the one-pixel border.
     const QRect r = rect();
     // A row of a table that the keyboard's mark is on shows in the selection's colours.
     const bool selected = focusMark_ && grid_ && grid_->marksRows();
     painter.fillRect(r, selected ? pal.color(QPalette::Highlight) : toQColor(*state_.back, pal));
-    const QColor border = toQColor(colors::SystemWindowText, pal);
-    painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), border);
-    painter.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), border);
-    painter.fillRect(QRect(r.left(), r.top(), 1, r.height()), border);
-    painter.fillRect(QRect(r.right(), r.top(), 1, r.height()), border);
+    fillFrame(painter, r, 1, toQColor(colors::SystemWindowText, pal));
     if (!state_.caption->isEmpty()) {
         painter.setPen(selected ? pal.color(QPalette::HighlightedText)
                                 : toQColor(*state_.fore, pal));
@@ -88,11 +83,7 @@ void FormLabel::setFocusMark(bool shown) {
 }
 
 void FormLabel::paintCellMark(QPainter& painter, const QRect& cell) {
-    const QRect f = cell.adjusted(2, 2, -2, -2);
-    painter.fillRect(QRect(f.left(), f.top(), f.width(), 2), kCellMarkColor);
-    painter.fillRect(QRect(f.left(), f.bottom() - 1, f.width(), 2), kCellMarkColor);
-    painter.fillRect(QRect(f.left(), f.top(), 2, f.height()), kCellMarkColor);
-    painter.fillRect(QRect(f.right() - 1, f.top(), 2, f.height()), kCellMarkColor);
+    fillFrame(painter, cell.adjusted(2, 2, -2, -2), 2, kCellMarkColor);
 }
 
 void FormLabel::paintFocusMark(QPainter& painter, const QRect& cell) {

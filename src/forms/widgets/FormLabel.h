@@ -9,15 +9,24 @@
 
 #include <QAccessible>
 #include <QColor>
+#include <QPainter>
 #include <QWidget>
 
 #include <functional>
 
-class QPainter;
-
 namespace vuklan {
 
 class FormGrid;
+
+// A frame of the given width just inside the rectangle, drawn as four filled strips, which the
+// raster engine blits (a stroked rectangle costs many times more, and labels repaint at pointer
+// moves).
+inline void fillFrame(QPainter& painter, const QRect& r, int width, const QColor& color) {
+    painter.fillRect(QRect(r.left(), r.top(), r.width(), width), color);
+    painter.fillRect(QRect(r.left(), r.bottom() - width + 1, r.width(), width), color);
+    painter.fillRect(QRect(r.left(), r.top(), width, r.height()), color);
+    painter.fillRect(QRect(r.right() - width + 1, r.top(), width, r.height()), color);
+}
 
 class FormLabel final : public QWidget {
     Q_OBJECT
