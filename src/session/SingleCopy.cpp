@@ -59,22 +59,23 @@ qint64 nowMs() {
     return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
 
-// The socket beside the lock, reached through the open folder itself: a short address whatever
-// the folder's path, its length or its encoding.
-bool socketAddress(int folder, sockaddr_un& to) {
-    std::memset(&to, 0, sizeof to);
-    to.sun_family = AF_UNIX;
-    const int length =
-        std::snprintf(to.sun_path, sizeof to.sun_path, "/proc/self/fd/%d/%s", folder, kSocket);
-    return length > 0 && std::size_t(length) < sizeof to.sun_path;
+// An open file by a path through /proc, or a name in an open folder: a short path whatever the
+// file's own path, its length or its encoding.
+QByteArray throughProc(int fd, const char* name = nullptr) {
+    QByteArray path = "/proc/self/fd/" + QByteArray::number(fd);
+    if (name != nullptr)
+        path += '/' + QByteArray(name);
+    return path;
 }
 
-// The same file as an open one, by its path (through /proc: no path length or encoding matters).
-bool openAddress(int file, sockaddr_un& to) {
+// A socket's address at a path; false where the path does not fit.
+bool pathAddress(const QByteArray& path, sockaddr_un& to) {
     std::memset(&to, 0, sizeof to);
     to.sun_family = AF_UNIX;
-    const int length = std::snprintf(to.sun_path, sizeof to.sun_path, "/proc/self/fd/%d", file);
-    return length > 0 && std::size_t(length) < sizeof to.sun_path;
+    if (std::size_t(path.size()) >= sizeof to.sun_path)
+        return false;
+    std::memcpy(to.sun_path, path.constData(), std::size_t(path.size()));
+    return true;
 }
 
 // For a folder where no socket can be made: an abstract socket, named for the user and the
@@ -128,10 +129,8 @@ QByteArray hostName() {
 
 // The folder as the player knows it, for the messages.
 QString folderShown(int folder, const QByteArray& given) {
-    char link[64];
-    std::snprintf(link, sizeof link, "/proc/self/fd/%d", folder);
     char path[PATH_MAX] = {};
-    const ssize_t got = ::readlink(link, path, sizeof path - 1);
+    const ssize_t got = ::readlink(throughProc(folder).constData(), path, sizeof path - 1);
     return QFile::decodeName(got > 0 ? QByteArray(path, got) : given);
 }
 
@@ -186,7 +185,7 @@ Answer askForFront(int folder, const QByteArray& request) {
         sockaddr_un to{};
         Answer answer = Answer::Absent;
         if (::fstat(entry, &st) == 0 && S_ISSOCK(st.st_mode) && st.st_uid == ::geteuid() &&
-            openAddress(entry, to))
+            pathAddress(throughProc(entry), to))
             answer = askAt(to, sizeof to, request);
         ::close(entry);
         if (answer != Answer::Absent)
@@ -420,7 +419,8 @@ bool SingleCopy::listen() {
 
 int SingleCopy::listenBeside() {
     sockaddr_un at{};
-    if (!socketAddress(folder_, at))
+    // The socket beside the lock, reached through the open folder itself.
+    if (!pathAddress(throughProc(folder_, kSocket), at))
         return -1;
     // A socket left by a game that was killed: we hold the lock, so it is nobody's.
     struct stat st = {};
@@ -472,10 +472,8 @@ void SingleCopy::watchOwnFiles() {
     settle_->setInterval(kSettleMs);
     connect(settle_, &QTimer::timeout, this, &SingleCopy::checkOwnFiles);
     watch_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    char path[64];
-    std::snprintf(path, sizeof path, "/proc/self/fd/%d", folder_);
     constexpr uint32_t kNames = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ONLYDIR;
-    if (watch_ < 0 || ::inotify_add_watch(watch_, path, kNames) < 0) {
+    if (watch_ < 0 || ::inotify_add_watch(watch_, throughProc(folder_).constData(), kNames) < 0) {
         const int error = errno;
         if (watch_ >= 0)
             ::close(watch_);
