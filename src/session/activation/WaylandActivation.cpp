@@ -36,6 +36,13 @@ void tokenDone(void* data, xdg_activation_token_v1* /*token*/, const char* value
 
 const xdg_activation_token_v1_listener kTokenListener{tokenDone};
 
+// One of the objects of Qt's own Wayland connection ("wl_display", "wl_seat"), or none.
+template <typename Object> Object* integration(const char* name) {
+    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+    return native != nullptr ? static_cast<Object*>(native->nativeResourceForIntegration(name))
+                             : nullptr;
+}
+
 wl_surface* surfaceOf(QWindow* window) {
     QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
     return window != nullptr && window->handle() != nullptr && native != nullptr
@@ -51,11 +58,7 @@ public:
     static PointerPresses* instance() {
         // Made once, with the first box, and kept: the pointer stays with Qt's connection.
         static PointerPresses* const presses = [] {
-            QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
-            auto* seat =
-                native != nullptr
-                    ? static_cast<wl_seat*>(native->nativeResourceForIntegration("wl_seat"))
-                    : nullptr;
+            auto* seat = integration<wl_seat>("wl_seat");
             return seat != nullptr ? new PointerPresses(seat) : nullptr;
         }();
         return presses;
@@ -124,11 +127,8 @@ private:
 class WaylandActivation {
 public:
     explicit WaylandActivation(QWindow* window) {
-        QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
-        if (window == nullptr || native == nullptr)
-            return;
-        display_ = static_cast<wl_display*>(native->nativeResourceForIntegration("wl_display"));
-        surface_ = static_cast<wl_surface*>(native->nativeResourceForWindow("surface", window));
+        display_ = integration<wl_display>("wl_display");
+        surface_ = surfaceOf(window);
         if (display_ == nullptr || surface_ == nullptr)
             return;
         queue_ = wl_display_create_queue(display_);
@@ -168,10 +168,8 @@ public:
         xdg_activation_token_v1_add_listener(token, &kTokenListener, &value);
         wl_surface* surface = surface_;
         if (from != nullptr) {
-            QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
-            auto* seat = static_cast<wl_seat*>(native->nativeResourceForIntegration("wl_seat"));
-            auto serial = uint32_t(
-                reinterpret_cast<quintptr>(native->nativeResourceForIntegration("serial")));
+            auto* seat = integration<wl_seat>("wl_seat");
+            auto serial = uint32_t(reinterpret_cast<quintptr>(integration<void>("serial")));
             wl_surface* fromSurface = surfaceOf(from);
             if (const PointerPresses* presses = PointerPresses::instance()) {
                 const auto [pressSerial, pressed] = presses->lastInput(serial);

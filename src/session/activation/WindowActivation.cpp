@@ -182,8 +182,8 @@ bool activateWithLaunchTime(QWindow* window, const QByteArray& startupId) {
     if (window == nullptr || connection == nullptr || !valid)
         return false;
     const xcb_atom_t active = atom(connection, "_NET_ACTIVE_WINDOW");
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    if (active == XCB_ATOM_NONE || screen == nullptr)
+    const xcb_window_t root = rootWindow(connection);
+    if (active == XCB_ATOM_NONE || root == XCB_WINDOW_NONE)
         return false;
     xcb_client_message_event_t event{};
     event.response_type = XCB_CLIENT_MESSAGE;
@@ -193,7 +193,7 @@ bool activateWithLaunchTime(QWindow* window, const QByteArray& startupId) {
     event.data.data32[0] = 1; // asked by an application
     event.data.data32[1] = launched;
     event.data.data32[2] = XCB_NONE;
-    xcb_send_event(connection, 0, screen->root,
+    xcb_send_event(connection, 0, root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char*>(&event));
     xcb_flush(connection);
@@ -249,8 +249,8 @@ bool endStartupNotification(QWindow* window, const QByteArray& startupId) {
         return false;
     const xcb_atom_t begin = atom(connection, "_NET_STARTUP_INFO_BEGIN");
     const xcb_atom_t more = atom(connection, "_NET_STARTUP_INFO");
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    if (begin == XCB_ATOM_NONE || more == XCB_ATOM_NONE || screen == nullptr)
+    const xcb_window_t root = rootWindow(connection);
+    if (begin == XCB_ATOM_NONE || more == XCB_ATOM_NONE || root == XCB_WINDOW_NONE)
         return false;
 
     const QByteArray message = "remove: ID=" + quoted(startupId);
@@ -263,7 +263,7 @@ bool endStartupNotification(QWindow* window, const QByteArray& startupId) {
         event.type = at == 0 ? begin : more;
         const QByteArray piece = message.mid(at, 20);
         std::memcpy(event.data.data8, piece.constData(), std::size_t(piece.size()));
-        xcb_send_event(connection, 0, screen->root, XCB_EVENT_MASK_PROPERTY_CHANGE,
+        xcb_send_event(connection, 0, root, XCB_EVENT_MASK_PROPERTY_CHANGE,
                        reinterpret_cast<const char*>(&event));
     }
     xcb_flush(connection);
