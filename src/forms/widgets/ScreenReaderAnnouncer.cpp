@@ -66,8 +66,6 @@ void ScreenReaderAnnouncer::makeNotices() {
 }
 
 NoticeWidget* ScreenReaderAnnouncer::nextNotice() {
-    if (QAccessible::isActive()) // where the news that a screen reader listens came late
-        makeNotices();
     // One notice shows at a time; the others keep their texts for a screen reader still to read.
     NoticeWidget* next = notices_[next_];
     for (NoticeWidget* notice : notices_)
