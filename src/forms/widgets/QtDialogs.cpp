@@ -110,7 +110,6 @@ public:
         });
         if (!onWayland())
             return;
-        wayland_ = true;
         QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &keyboardBack_, [this] {
             if (blockedFocus())
                 keyboardBack_.start();
@@ -122,8 +121,7 @@ public:
         });
     }
     ~BlockedPressWatch() override {
-        if (wayland_)
-            watchPointerPresses({});
+        watchPointerPresses({}); // nothing to stop off Wayland
         qApp->removeNativeEventFilter(this);
     }
     BlockedPressWatch(const BlockedPressWatch&) = delete;
@@ -199,7 +197,6 @@ private:
 
     QTimer bringBack_;
     QTimer keyboardBack_;
-    bool wayland_ = false;
     bool pressed_ = false; // a press on a blocked window since the box last asked
 };
 
