@@ -35,7 +35,7 @@ QImage loadPicture(const QString& path) {
     QFile file;
     if (!file.open(opened.fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(opened.fd);
-        return noPicture(path, "is not a regular file");
+        return noPicture(path, "does not open");
     }
     // The format comes from the name ("fonvuk.jpg"), which loads that one image plugin alone;
     // only when that fails is the content shown to every plugin there is.
