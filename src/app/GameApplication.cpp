@@ -5,7 +5,6 @@
 #include "forms/Platform.h"
 #include "forms/widgets/RaiseWindow.h"
 #include "mainwindow/MainWindow.h"
-#include "records/window/RecordsWindow.h"
 #include "session/activation/WindowActivation.h"
 
 #include <QApplication>
