@@ -7,6 +7,7 @@
 #include "GameFolder.h"
 #include "NotAFile.h"
 #include "records/window/RecordsWindow.h"
+#include "RecordsTables.h"
 #include "ScriptedDialogs.h"
 #include "texts/Texts.h"
 #include "WidgetHelpers.h"
@@ -22,18 +23,7 @@
 using namespace vuklan;
 
 namespace {
-QList<QByteArray> tableLines(const QStringList& names, const QStringList& scores) {
-    QList<QByteArray> lines;
-    for (const QString& n : names)
-        lines << n.toLatin1();
-    for (const QString& s : scores)
-        lines << s.toLatin1();
-    return lines;
-}
-
-const QStringList kNames{"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"};
-const QStringList kTens{"10", "20", "30", "40", "50", "60", "70", "80", "90", "100"};
-const QByteArray kFile = crlfLines(tableLines(kNames, kTens));
+const QByteArray kFile = tableFile();
 
 int recordsWindows() {
     int count = 0;
