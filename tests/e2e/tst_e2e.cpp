@@ -31,9 +31,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <functional>
-#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
@@ -1366,11 +1364,8 @@ void TestEndToEnd::lockRemovedWhileTheGameRuns() {
     QCOMPARE(xdotool({"search", "--onlyvisible", "--name", "^Вуклан$"}).split('\n').size(), 1);
     // Held, and naming the game (written just after the lock is taken).
     QVERIFY(waitFor([&] {
-        const int fd = ::open(QFile::encodeName(lock).constData(), O_RDONLY | O_CLOEXEC);
-        const bool held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-        if (fd >= 0)
-            ::close(fd);
-        return held && readFile(lock).split('\n').value(0) == QByteArray::number(game_.processId());
+        return lockHeld(lock) &&
+               readFile(lock).split('\n').value(0) == QByteArray::number(game_.processId());
     }));
     QCOMPARE(game_.state(), QProcess::Running);
 }

@@ -405,26 +405,19 @@ void TestSingleCopy::lockAndSocketRemovedUnderAGame() {
     SingleCopy first(folder.path());
     first.startListening();
     QSignalSpy front(&first, &SingleCopy::frontRequested);
-    const auto lockIsHeld = [&] {
-        const int fd = ::open(QFile::encodeName(lock).constData(), O_RDONLY | O_CLOEXEC);
-        const bool held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-        if (fd >= 0)
-            ::close(fd);
-        return held;
-    };
-    QVERIFY(lockIsHeld());
+    QVERIFY(lockHeld(lock));
 
     QVERIFY(QFile::remove(lock));
     QCOMPARE(secondStart(folder.path(), "after-lock").outcome, SingleCopy::Outcome::HandedOver);
     QTRY_COMPARE(front.count(), 1);
     QCOMPARE(front[0][0].toString(), QStringLiteral("after-lock"));
     // Held, and naming the game (written just after the lock is taken).
-    QTRY_VERIFY(lockIsHeld() &&
+    QTRY_VERIFY(lockHeld(lock) &&
                 readFile(lock).split('\n').value(0) == QByteArray::number(::getpid()));
 
     // Both gone: both are put back before any start comes.
     QVERIFY(QFile::remove(lock) && QFile::remove(socket));
-    QTRY_VERIFY(lockIsHeld() && QFileInfo::exists(socket));
+    QTRY_VERIFY(lockHeld(lock) && QFileInfo::exists(socket));
     QCOMPARE(secondStart(folder.path(), "after-both").outcome, SingleCopy::Outcome::HandedOver);
     QTRY_COMPARE(front.count(), 2);
     QCOMPARE(front[1][0].toString(), QStringLiteral("after-both"));
@@ -474,11 +467,8 @@ void TestSingleCopy::folderThatCannotBeListedHoldsTheLock() {
     char outcome = 0;
     QCOMPARE(::read(fromChild[0], &outcome, 1), ssize_t(1));
     QCOMPARE(outcome, 'o');
-    const int lock = ::open((folder + '/' + QFile::encodeName(SingleCopy::lockName())).constData(),
-                            O_RDONLY | O_CLOEXEC);
-    const bool held = lock >= 0 && ::flock(lock, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    if (lock >= 0)
-        ::close(lock);
+    const bool held =
+        lockHeld(QFile::decodeName(folder) + QLatin1Char('/') + SingleCopy::lockName());
     ::close(toChild[1]);
     while (ended == -1)
         QTest::qWait(10);
