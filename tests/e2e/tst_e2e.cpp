@@ -1417,8 +1417,7 @@ void TestEndToEnd::folderWithoutWriteSaysWhyInTheLog() {
     player.setProcessEnvironment(env);
     player.setWorkingDirectory(QFile::decodeName(folder));
     player.setChildProcessModifier([user = *owner] {
-        const gid_t groups[] = {user.gid};
-        if (::setgroups(1, groups) != 0 || ::setgid(user.gid) != 0 || ::setuid(user.uid) != 0)
+        if (!becomeUser(user))
             ::_exit(100);
     });
     player.start(qEnvironmentVariable("VUKLAN_BIN"), {});
