@@ -270,6 +270,12 @@ private:
     void giveUpAs(const QString& name);
     // Clicks OK in the records window; done when the window has gone.
     void closeRecordsWindow();
+    // Starts another copy of the game in the folder, its output with this test's.
+    static void startAnother(QProcess& process, const QString& folder) {
+        process.setWorkingDirectory(folder);
+        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        process.start(qEnvironmentVariable("VUKLAN_BIN"), {});
+    }
     // The text of the message box that the process logs it showed (its log on).
     static QString boxText(QProcess& process);
     // The environment of a game whose disk fails in the folder, as the failure says.
@@ -787,9 +793,7 @@ void TestEndToEnd::minimisedBoxComesBack() {
 
     QVERIFY(minimise());
     QProcess second;
-    second.setWorkingDirectory(dir_->path());
-    second.setProcessChannelMode(QProcess::ForwardedChannels);
-    second.start(qEnvironmentVariable("VUKLAN_BIN"), {});
+    startAnother(second, dir_->path());
     QVERIFY(second.waitForFinished(5000));
     QCOMPARE(second.exitCode(), 0);
     QVERIFY(waitFor([&] { return xdotool({"getactivewindow"}) == box->id; }));
@@ -902,15 +906,10 @@ void TestEndToEnd::secondStartInTheFolder() {
         return ids.isEmpty() ? QStringList{} : ids.split(QLatin1Char('\n'));
     };
     QCOMPARE(games().size(), 1);
-    auto start = [](QProcess& process, const QString& folder) {
-        process.setWorkingDirectory(folder);
-        process.setProcessChannelMode(QProcess::ForwardedChannels);
-        process.start(qEnvironmentVariable("VUKLAN_BIN"), {});
-    };
 
     QTemporaryDir elsewhere;
     QProcess other;
-    start(other, elsewhere.path());
+    startAnother(other, elsewhere.path());
     QVERIFY(waitFor([&] { return games().size() == 2; }));
     const QString otherId = games().filter(QRegularExpression("^(?!" + main_.id + "$)")).value(0);
     QVERIFY(waitFor([&] { return xdotool({"getactivewindow"}) == otherId; }));
@@ -922,7 +921,7 @@ void TestEndToEnd::secondStartInTheFolder() {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("DESKTOP_STARTUP_ID", "launcher-1234-sn \"test\"_TIME0");
     second.setProcessEnvironment(env);
-    start(second, dir_->path());
+    startAnother(second, dir_->path());
     QVERIFY(second.waitForFinished(5000));
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 0);
@@ -1340,8 +1339,7 @@ void TestEndToEnd::secondStartBringsBackAMinimisedGame() {
     xdotool({"windowminimize", "--sync", main_.id});
     QVERIFY(waitFor([&] { return !findWindow(QStringLiteral("^Вуклан$")); }));
     QProcess second;
-    second.setWorkingDirectory(dir_->path());
-    second.start(qEnvironmentVariable("VUKLAN_BIN"), {});
+    startAnother(second, dir_->path());
     QVERIFY(second.waitForFinished(5000));
     QCOMPARE(second.exitCode(), 0);
     QVERIFY(waitFor([&] { return bool(findWindow(QStringLiteral("^Вуклан$"))); }));
@@ -1354,9 +1352,7 @@ void TestEndToEnd::lockRemovedWhileTheGameRuns() {
     const QString lock = dir_->filePath(QStringLiteral(".vuklan.lock"));
     QVERIFY(QFile::remove(lock));
     QProcess second;
-    second.setWorkingDirectory(dir_->path());
-    second.setProcessChannelMode(QProcess::ForwardedChannels);
-    second.start(qEnvironmentVariable("VUKLAN_BIN"), {});
+    startAnother(second, dir_->path());
     QVERIFY(second.waitForFinished(5000));
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 0);
@@ -1390,9 +1386,7 @@ void TestEndToEnd::readOnlyMountHandsOver() {
                     nullptr) == 0);
     startGame({}, top.path());
     QProcess second;
-    second.setWorkingDirectory(top.path());
-    second.setProcessChannelMode(QProcess::ForwardedChannels);
-    second.start(qEnvironmentVariable("VUKLAN_BIN"), {});
+    startAnother(second, top.path());
     QVERIFY(second.waitForFinished(5000));
     QCOMPARE(second.exitCode(), 0);
     QTest::qWait(300);
@@ -1680,9 +1674,7 @@ void TestEndToEnd::secondStartWithALaunchTime() {
         return;
     QTemporaryDir elsewhere;
     QProcess other;
-    other.setWorkingDirectory(elsewhere.path());
-    other.setProcessChannelMode(QProcess::ForwardedChannels);
-    other.start(qEnvironmentVariable("VUKLAN_BIN"), {});
+    startAnother(other, elsewhere.path());
     QString otherId;
     QVERIFY(waitFor([&] {
         otherId = xdotool({"getactivewindow"});
@@ -1721,9 +1713,7 @@ void TestEndToEnd::secondStartWithALaunchTime() {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("DESKTOP_STARTUP_ID", QStringLiteral("launcher-77-sn_TIME%1").arg(launched));
     second.setProcessEnvironment(env);
-    second.setWorkingDirectory(dir_->path());
-    second.setProcessChannelMode(QProcess::ForwardedChannels);
-    second.start(qEnvironmentVariable("VUKLAN_BIN"), {});
+    startAnother(second, dir_->path());
     QVERIFY(second.waitForFinished(5000));
     QCOMPARE(second.exitCode(), 0);
     if (afterTheLastInput) {
