@@ -36,18 +36,27 @@ struct SecondStart {
     qint64 ms = 0;
 };
 
-// A second start in the folder, while this thread's event loop keeps the first one answering.
+// A start in the folder, and how long it took.
+SecondStart startIn(const QString& folder, const QByteArray& token = {},
+                    const QByteArray& startupId = {}) {
+    QElapsedTimer timer;
+    timer.start();
+    const SingleCopy second(folder, token, startupId);
+    SecondStart result;
+    result.outcome = second.outcome();
+    result.why = second.why();
+    result.ms = timer.elapsed();
+    return result;
+}
+
+// A second start in the folder, on a thread of its own, while this thread's event loop keeps the
+// first one answering.
 SecondStart secondStart(const QString& folder, const QByteArray& token = {},
                         const QByteArray& startupId = {}) {
     SecondStart result;
     std::atomic<bool> done = false;
     std::thread start([&] {
-        QElapsedTimer timer;
-        timer.start();
-        SingleCopy second(folder, token, startupId);
-        result.outcome = second.outcome();
-        result.why = second.why();
-        result.ms = timer.elapsed();
+        result = startIn(folder, token, startupId);
         done = true;
     });
     while (!done)
@@ -518,14 +527,7 @@ void TestSingleCopy::gameThatDoesNotAnswerIsNoHandover() {
         if (lockRemoved)
             QVERIFY(QFile::remove(folder.filePath(SingleCopy::lockName())));
         SecondStart second;
-        std::thread start([&] {
-            QElapsedTimer timer;
-            timer.start();
-            SingleCopy copy(folder.path());
-            second.outcome = copy.outcome();
-            second.why = copy.why();
-            second.ms = timer.elapsed();
-        });
+        std::thread start([&] { second = startIn(folder.path()); });
         start.join();
         QCOMPARE(second.outcome, SingleCopy::Outcome::Refused);
         QVERIFY2(second.ms < 6000, qPrintable(QString::number(second.ms)));
