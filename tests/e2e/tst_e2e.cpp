@@ -1450,10 +1450,7 @@ void TestEndToEnd::floodAtTheDoorLeavesTheGameAnswering() {
     const qint64 before = residentKiB(game_.processId());
     QVERIFY(before > 0);
 
-    sockaddr_un to{};
-    to.sun_family = AF_UNIX;
-    const QByteArray path = QFile::encodeName(dir_->filePath(QStringLiteral(".vuklan.socket")));
-    std::memcpy(to.sun_path, path.constData(), std::size_t(path.size()));
+    const sockaddr_un to = socketAddress(dir_->filePath(QStringLiteral(".vuklan.socket")));
     std::atomic<bool> stop = false;
     std::atomic<int> answered = 0;
     auto flood = [&] {

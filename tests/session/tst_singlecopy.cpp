@@ -5,6 +5,7 @@
 // their own, while the running game's event loop answers here.
 
 #include "FileHelpers.h"
+#include "NotAFile.h"
 #include "OtherUser.h"
 #include "session/SingleCopy.h"
 
@@ -69,12 +70,9 @@ QString firstLine(const QString& text) {
     return text.section(QLatin1Char('\n'), 0, 0);
 }
 
+// The address of the game's socket in the folder.
 sockaddr_un addressIn(const QString& folder) {
-    sockaddr_un to{};
-    to.sun_family = AF_UNIX;
-    const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + SingleCopy::socketName());
-    std::memcpy(to.sun_path, path.constData(), std::size_t(path.size()));
-    return to;
+    return socketAddress(folder + QLatin1Char('/') + SingleCopy::socketName());
 }
 
 // A client that is not a second start: it connects and sends what it likes. Gives the
