@@ -61,6 +61,15 @@ bool waitFor(const std::function<bool()>& condition, int ms = 5000) {
     return true;
 }
 
+// The X atom of that name, made where the server has none yet.
+xcb_atom_t atom(xcb_connection_t* c, const char* name) {
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return value;
+}
+
 // The startup notification messages that reach the root window, read as a desktop's launcher
 // reads them: pieces of 20 bytes, the first of type _NET_STARTUP_INFO_BEGIN, ended by a zero.
 class StartupMessages : public QAbstractNativeEventFilter {
@@ -106,14 +115,6 @@ public:
     QList<QByteArray> messages;
 
 private:
-    static xcb_atom_t atom(xcb_connection_t* c, const char* name) {
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-            c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
-        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(reply);
-        return value;
-    }
-
     xcb_atom_t begin_ = XCB_ATOM_NONE;
     xcb_atom_t more_ = XCB_ATOM_NONE;
     QByteArray partial_;
@@ -1782,11 +1783,8 @@ void TestEndToEnd::boxBehindAWindowComesBack() {
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     for (const char* name : {"_NET_SUPPORTED", "_NET_SUPPORTING_WM_CHECK", "_NET_ACTIVE_WINDOW"}) {
-        xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-            c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
-        if (atom != nullptr)
-            xcb_delete_property(c, root, atom->atom);
-        std::free(atom);
+        if (const xcb_atom_t property = atom(c, name); property != XCB_ATOM_NONE)
+            xcb_delete_property(c, root, property);
     }
     xcb_flush(c);
     startGame();
