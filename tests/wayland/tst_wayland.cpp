@@ -235,7 +235,6 @@ private:
     // In a game folder of its own.
     void startMutter(Mutter& session, const char* gameFolder);
     void stopMutter(Mutter& session);
-    // The game's surface of the window with that title, from its protocol log.
     // The surface of the game's window with that title (the last one so titled), from its
     // protocol log; with its xdg_toplevel and xdg_surface, where asked for.
     static QString surfaceTitled(const QString& logFile, const QString& title,
