@@ -7,6 +7,7 @@
 #include "NotAFile.h"
 #include "OtherUser.h"
 #include "records/RecordsFile.h"
+#include "RecordsTables.h"
 #include "Shapes.h"
 
 #include <QAbstractNativeEventFilter>
@@ -285,15 +286,6 @@ private:
                                      "VUKLAN_FAIL_DIR=" + folder,
                                      "ASAN_OPTIONS=" + qEnvironmentVariable("ASAN_OPTIONS") +
                                          ":verify_asan_link_order=0"};
-    }
-    // A records file whose ten scores are all 100: any result enters at the top.
-    QByteArray allHundreds() const {
-        QList<QByteArray> lines;
-        for (int row = 0; row < 10; ++row)
-            lines << QByteArray("\xC8\xE3\xF0\xEE\xEA ") + QByteArray::number(row);
-        for (int row = 0; row < 10; ++row)
-            lines << "100";
-        return crlfLines(lines);
     }
     QByteArray recordsBytes() const {
         return readFile(dir_->filePath(QStringLiteral("result.vuk")));

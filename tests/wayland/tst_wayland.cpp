@@ -8,6 +8,7 @@
 
 #include "FileHelpers.h"
 #include "GamePixels.h"
+#include "RecordsTables.h"
 #include "Shapes.h"
 
 #include <QDBusConnection>
@@ -572,11 +573,7 @@ void TestWayland::shortcutStartsANewGame() {
 
 void TestWayland::giveUpWithACyrillicName() {
     // Ten results of 100: any result enters at the top.
-    QList<QByteArray> lines;
-    for (int row = 0; row < 10; ++row)
-        lines << QByteArray("\xC8\xE3\xF0\xEE\xEA ") + QByteArray::number(row); // "Игрок N"
-    for (int row = 0; row < 10; ++row)
-        lines << "100";
+    const QList<QByteArray> lines = allHundredsLines();
     const QString records = QDir(folder("game")).filePath(QStringLiteral("result.vuk"));
     QVERIFY(writeFile(records, crlfLines(lines)));
     QVERIFY(nobody_.own(records));
