@@ -172,17 +172,16 @@ void TestRecordsWindow::closingWritesTheFile() {
 }
 
 void TestRecordsWindow::keysOnTheButton_data() {
+    // Each of them closes the window.
     QTest::addColumn<int>("key");
-    QTest::addColumn<bool>("closes");
-    QTest::newRow("Return") << int(Qt::Key_Return) << true;
-    QTest::newRow("Enter") << int(Qt::Key_Enter) << true;
-    QTest::newRow("Space") << int(Qt::Key_Space) << true;
-    QTest::newRow("Esc") << int(Qt::Key_Escape) << true;
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Enter") << int(Qt::Key_Enter);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+    QTest::newRow("Esc") << int(Qt::Key_Escape);
 }
 
 void TestRecordsWindow::keysOnTheButton() {
     QFETCH(int, key);
-    QFETCH(bool, closes);
     QVERIFY(writeFile(texts::RecordsFileName, tableLines(kNames, kTens).join('\n') + '\n'));
     records_.showRecords();
     window()->activateWindow();
@@ -190,8 +189,8 @@ void TestRecordsWindow::keysOnTheButton() {
     QCOMPARE(QApplication::focusWidget(), window()->okButton());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
     settle();
-    QCOMPARE(!window(), closes);
-    QCOMPARE(readFile(texts::RecordsFileName) == kFile, closes); // written as CR LF when closed
+    QVERIFY(!window());
+    QCOMPARE(readFile(texts::RecordsFileName), kFile); // written as CR LF
 }
 
 void TestRecordsWindow::tableByKeys() {
