@@ -6,11 +6,12 @@
 // Run in a folder with fonvuk.jpg:  vuklan_first_frame_{game,floor} [START_NS]
 // Prints the milliseconds since START_NS (the parent's steady clock) and the resident MiB.
 
+#include "Measures.h"
+
 #include <QApplication>
-#include <QFile>
 #include <QWindow>
 
-#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -28,8 +29,8 @@
 #include "session/SingleCopy.h"
 #endif
 
-namespace {
 #ifdef VUKLAN_FLOOR
+namespace {
 namespace texts = vuklan::texts;
 
 // The floor: the least program that draws the game's first frame with real boxes. One widget
@@ -116,25 +117,11 @@ private:
 
     QPixmap picture_;
 };
-
+} // namespace
 #endif
 
-double residentMiB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
-}
-
-std::int64_t nowNs() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-} // namespace
+using vuklan::nowNs;
+using vuklan::residentMiB;
 
 int main(int argc, char** argv) {
     const std::int64_t startNs = argc > 1 ? std::stoll(argv[1]) : nowNs();

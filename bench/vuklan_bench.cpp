@@ -12,6 +12,7 @@
 #include "game/Game.h"
 #include "mainwindow/ControlTable.h"
 #include "mainwindow/MainWindow.h"
+#include "Measures.h"
 #include "records/window/RecordsWindow.h"
 #include "session/SingleCopy.h"
 
@@ -31,7 +32,6 @@
 #include <algorithm>
 #include <array>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <cstdio>
 #include <map>
 #include <vector>
@@ -44,12 +44,6 @@ public:
     void message(const QString&) override {}
     QString askText(const QString&) override { return {}; }
 };
-
-std::int64_t nowNs() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 // A reproducible stream of pointer places over the field's squares.
 std::vector<int> randomSquares(std::size_t count, std::uint64_t seed) {
@@ -183,15 +177,6 @@ public:
 };
 
 // ---- 3 and 4. Start-up and memory, each in a process of its own ------------------------------
-
-double residentMiB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
-}
 
 // The least program that does the game's job on screen: a 10 x 10 grid that marks the square
 // under the pointer, with three captions in the game's two font families, regular and bold, at

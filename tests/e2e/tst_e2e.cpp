@@ -7,6 +7,7 @@
 #include "NotAFile.h"
 #include "OtherUser.h"
 #include "records/RecordsFile.h"
+#include "RecordsTables.h"
 #include "Shapes.h"
 
 #include <QAbstractNativeEventFilter>
@@ -31,9 +32,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <functional>
-#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
@@ -61,6 +60,15 @@ bool waitFor(const std::function<bool()>& condition, int ms = 5000) {
         QTest::qWait(30);
     }
     return true;
+}
+
+// The X atom of that name, made where the server has none yet.
+xcb_atom_t atom(xcb_connection_t* c, const char* name) {
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return value;
 }
 
 // The startup notification messages that reach the root window, read as a desktop's launcher
@@ -108,14 +116,6 @@ public:
     QList<QByteArray> messages;
 
 private:
-    static xcb_atom_t atom(xcb_connection_t* c, const char* name) {
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-            c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
-        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(reply);
-        return value;
-    }
-
     xcb_atom_t begin_ = XCB_ATOM_NONE;
     xcb_atom_t more_ = XCB_ATOM_NONE;
     QByteArray partial_;
@@ -272,6 +272,12 @@ private:
     void giveUpAs(const QString& name);
     // Clicks OK in the records window; done when the window has gone.
     void closeRecordsWindow();
+    // Starts another copy of the game in the folder, its output with this test's.
+    static void startAnother(QProcess& process, const QString& folder) {
+        process.setWorkingDirectory(folder);
+        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        process.start(qEnvironmentVariable("VUKLAN_BIN"), {});
+    }
     // The text of the message box that the process logs it showed (its log on).
     static QString boxText(QProcess& process);
     // The environment of a game whose disk fails in the folder, as the failure says.
@@ -280,15 +286,6 @@ private:
                                      "VUKLAN_FAIL_DIR=" + folder,
                                      "ASAN_OPTIONS=" + qEnvironmentVariable("ASAN_OPTIONS") +
                                          ":verify_asan_link_order=0"};
-    }
-    // A records file whose ten scores are all 100: any result enters at the top.
-    QByteArray allHundreds() const {
-        QList<QByteArray> lines;
-        for (int row = 0; row < 10; ++row)
-            lines << QByteArray("\xC8\xE3\xF0\xEE\xEA ") + QByteArray::number(row);
-        for (int row = 0; row < 10; ++row)
-            lines << "100";
-        return crlfLines(lines);
     }
     QByteArray recordsBytes() const {
         return readFile(dir_->filePath(QStringLiteral("result.vuk")));
@@ -789,9 +786,7 @@ void TestEndToEnd::minimisedBoxComesBack() {
 
     QVERIFY(minimise());
     QProcess second;
-    second.setWorkingDirectory(dir_->path());
-    second.setProcessChannelMode(QProcess::ForwardedChannels);
-    second.start(qEnvironmentVariable("VUKLAN_BIN"), {});
+    startAnother(second, dir_->path());
     QVERIFY(second.waitForFinished(5000));
     QCOMPARE(second.exitCode(), 0);
     QVERIFY(waitFor([&] { return xdotool({"getactivewindow"}) == box->id; }));
@@ -904,15 +899,10 @@ void TestEndToEnd::secondStartInTheFolder() {
         return ids.isEmpty() ? QStringList{} : ids.split(QLatin1Char('\n'));
     };
     QCOMPARE(games().size(), 1);
-    auto start = [](QProcess& process, const QString& folder) {
-        process.setWorkingDirectory(folder);
-        process.setProcessChannelMode(QProcess::ForwardedChannels);
-        process.start(qEnvironmentVariable("VUKLAN_BIN"), {});
-    };
 
     QTemporaryDir elsewhere;
     QProcess other;
-    start(other, elsewhere.path());
+    startAnother(other, elsewhere.path());
     QVERIFY(waitFor([&] { return games().size() == 2; }));
     const QString otherId = games().filter(QRegularExpression("^(?!" + main_.id + "$)")).value(0);
     QVERIFY(waitFor([&] { return xdotool({"getactivewindow"}) == otherId; }));
@@ -924,7 +914,7 @@ void TestEndToEnd::secondStartInTheFolder() {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("DESKTOP_STARTUP_ID", "launcher-1234-sn \"test\"_TIME0");
     second.setProcessEnvironment(env);
-    start(second, dir_->path());
+    startAnother(second, dir_->path());
     QVERIFY(second.waitForFinished(5000));
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 0);
@@ -1342,8 +1332,7 @@ void TestEndToEnd::secondStartBringsBackAMinimisedGame() {
     xdotool({"windowminimize", "--sync", main_.id});
     QVERIFY(waitFor([&] { return !findWindow(QStringLiteral("^Вуклан$")); }));
     QProcess second;
-    second.setWorkingDirectory(dir_->path());
-    second.start(qEnvironmentVariable("VUKLAN_BIN"), {});
+    startAnother(second, dir_->path());
     QVERIFY(second.waitForFinished(5000));
     QCOMPARE(second.exitCode(), 0);
     QVERIFY(waitFor([&] { return bool(findWindow(QStringLiteral("^Вуклан$"))); }));
@@ -1356,9 +1345,7 @@ void TestEndToEnd::lockRemovedWhileTheGameRuns() {
     const QString lock = dir_->filePath(QStringLiteral(".vuklan.lock"));
     QVERIFY(QFile::remove(lock));
     QProcess second;
-    second.setWorkingDirectory(dir_->path());
-    second.setProcessChannelMode(QProcess::ForwardedChannels);
-    second.start(qEnvironmentVariable("VUKLAN_BIN"), {});
+    startAnother(second, dir_->path());
     QVERIFY(second.waitForFinished(5000));
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 0);
@@ -1366,11 +1353,8 @@ void TestEndToEnd::lockRemovedWhileTheGameRuns() {
     QCOMPARE(xdotool({"search", "--onlyvisible", "--name", "^Вуклан$"}).split('\n').size(), 1);
     // Held, and naming the game (written just after the lock is taken).
     QVERIFY(waitFor([&] {
-        const int fd = ::open(QFile::encodeName(lock).constData(), O_RDONLY | O_CLOEXEC);
-        const bool held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-        if (fd >= 0)
-            ::close(fd);
-        return held && readFile(lock).split('\n').value(0) == QByteArray::number(game_.processId());
+        return lockHeld(lock) &&
+               readFile(lock).split('\n').value(0) == QByteArray::number(game_.processId());
     }));
     QCOMPARE(game_.state(), QProcess::Running);
 }
@@ -1395,9 +1379,7 @@ void TestEndToEnd::readOnlyMountHandsOver() {
                     nullptr) == 0);
     startGame({}, top.path());
     QProcess second;
-    second.setWorkingDirectory(top.path());
-    second.setProcessChannelMode(QProcess::ForwardedChannels);
-    second.start(qEnvironmentVariable("VUKLAN_BIN"), {});
+    startAnother(second, top.path());
     QVERIFY(second.waitForFinished(5000));
     QCOMPARE(second.exitCode(), 0);
     QTest::qWait(300);
@@ -1422,8 +1404,7 @@ void TestEndToEnd::folderWithoutWriteSaysWhyInTheLog() {
     player.setProcessEnvironment(env);
     player.setWorkingDirectory(QFile::decodeName(folder));
     player.setChildProcessModifier([user = *owner] {
-        const gid_t groups[] = {user.gid};
-        if (::setgroups(1, groups) != 0 || ::setgid(user.gid) != 0 || ::setuid(user.uid) != 0)
+        if (!becomeUser(user))
             ::_exit(100);
     });
     player.start(qEnvironmentVariable("VUKLAN_BIN"), {});
@@ -1462,10 +1443,7 @@ void TestEndToEnd::floodAtTheDoorLeavesTheGameAnswering() {
     const qint64 before = residentKiB(game_.processId());
     QVERIFY(before > 0);
 
-    sockaddr_un to{};
-    to.sun_family = AF_UNIX;
-    const QByteArray path = QFile::encodeName(dir_->filePath(QStringLiteral(".vuklan.socket")));
-    std::memcpy(to.sun_path, path.constData(), std::size_t(path.size()));
+    const sockaddr_un to = socketAddress(dir_->filePath(QStringLiteral(".vuklan.socket")));
     std::atomic<bool> stop = false;
     std::atomic<int> answered = 0;
     auto flood = [&] {
@@ -1686,9 +1664,7 @@ void TestEndToEnd::secondStartWithALaunchTime() {
         return;
     QTemporaryDir elsewhere;
     QProcess other;
-    other.setWorkingDirectory(elsewhere.path());
-    other.setProcessChannelMode(QProcess::ForwardedChannels);
-    other.start(qEnvironmentVariable("VUKLAN_BIN"), {});
+    startAnother(other, elsewhere.path());
     QString otherId;
     QVERIFY(waitFor([&] {
         otherId = xdotool({"getactivewindow"});
@@ -1727,9 +1703,7 @@ void TestEndToEnd::secondStartWithALaunchTime() {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("DESKTOP_STARTUP_ID", QStringLiteral("launcher-77-sn_TIME%1").arg(launched));
     second.setProcessEnvironment(env);
-    second.setWorkingDirectory(dir_->path());
-    second.setProcessChannelMode(QProcess::ForwardedChannels);
-    second.start(qEnvironmentVariable("VUKLAN_BIN"), {});
+    startAnother(second, dir_->path());
     QVERIFY(second.waitForFinished(5000));
     QCOMPARE(second.exitCode(), 0);
     if (afterTheLastInput) {
@@ -1801,11 +1775,8 @@ void TestEndToEnd::boxBehindAWindowComesBack() {
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     for (const char* name : {"_NET_SUPPORTED", "_NET_SUPPORTING_WM_CHECK", "_NET_ACTIVE_WINDOW"}) {
-        xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-            c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
-        if (atom != nullptr)
-            xcb_delete_property(c, root, atom->atom);
-        std::free(atom);
+        if (const xcb_atom_t property = atom(c, name); property != XCB_ATOM_NONE)
+            xcb_delete_property(c, root, property);
     }
     xcb_flush(c);
     startGame();

@@ -155,11 +155,7 @@ void TestAnnouncements::fitsNowhere() {
     QCOMPARE(f.reader.take(), "Деталь заменена. Осталось замен: 1. Новая деталь: 1 квадрат; ряд "
                               "1: клетка 1; на отметке: ряд 1, клетка 1.");
     // A bar that fits only when turned has a place: only column 0 stays closed.
-    for (int square = 0; square < kSquares; ++square)
-        if (square % 10)
-            f.form.state.openSquare(square);
-        else
-            f.form.state.closeSquare(square);
+    f.closedOnly({0, 10, 20, 30, 40, 50, 60, 70, 80, 90});
     f.deals(0);
     f.form.skipPiece();
     QCOMPARE(f.reader.take(), "Деталь заменена. Осталось замен: 0. Новая деталь: 4 квадрата; ряд "

@@ -203,9 +203,7 @@ void TestField::middlePressOnlyRepaintsPreview() {
 
 void TestField::placingTheLastSquaresSetsZero() {
     Fixture f;
-    for (int square = 0; square < kSquares; ++square)
-        if (square != 77)
-            f.form.state.openSquare(square);
+    f.closedOnly({77});
     f.form.state.pieceKind = 4;
     f.form.markAt(77);
     f.form.pressOnField(mouse_button::Left);

@@ -138,8 +138,7 @@ void TestGameFlow::skips() {
 
 void TestGameFlow::allOpenMessageComesBeforeTheNextDeal() {
     Fixture f;
-    for (int square = 4; square < kSquares; ++square)
-        f.form.state.openSquare(square);
+    f.closedOnly({0, 1, 2, 3});
     f.form.state.pieceKind = 0;
     f.form.showPreview();
     f.form.markAt(0);

@@ -3,7 +3,7 @@
 // checked after each one.
 
 #include "forms/Conversions.h"
-#include "game/Game.h"
+#include "GameFixture.h"
 #include "records/Ranking.h"
 #include "ScriptedDialogs.h"
 #include "ScriptedRandom.h"
@@ -224,10 +224,7 @@ void TestRandomPlay::pointerAndKeysMixed() {
             // turn at all, it goes to such a square.
             const bool fits = form.placesFor(state.pieceKind) > 0;
             form.nextPlaceKey(pick(2) == 1);
-            QList<int> marked;
-            for (int i = 0; i < kSquares; ++i)
-                if (state.squareColor(i) == colors::Blue)
-                    marked << i;
+            const QList<int> marked = blueSquares(state);
             const QList<int> there = fittingSquares(state.pieceKind, state.focusMark(), closedNow);
             if (fits)
                 QVERIFY(!there.isEmpty() && marked == there);
@@ -249,11 +246,7 @@ void TestRandomPlay::pointerAndKeysMixed() {
             what = QStringLiteral("key");
             if (button == mouse_button::Right && state.squareClosed(mark)) {
                 // After a turn by key the new shape shows at the mark.
-                QList<int> marked;
-                for (int i = 0; i < kSquares; ++i)
-                    if (state.squareColor(i) == colors::Blue)
-                        marked << i;
-                QCOMPARE(marked, fittingSquares(state.pieceKind, mark, closedNow));
+                QCOMPARE(blueSquares(state), fittingSquares(state.pieceKind, mark, closedNow));
             }
         } else if (event < 97) {
             form.skipPiece();

@@ -6,6 +6,7 @@
 #include "forms/Fonts.h"
 #include "forms/widgets/FormGrid.h"
 #include "forms/widgets/FormLabel.h"
+#include "GameFixture.h"
 #include "GameFolder.h"
 #include "mainwindow/MainWindow.h"
 #include "records/window/RecordsWindow.h"
@@ -56,6 +57,8 @@ protected:
     }
     QColor pixel(QPoint p) const { return window_->grab().toImage().pixelColor(p); }
     GameState& state() { return window_->form().state; }
+    // The squares shown in blue: where the piece would go.
+    QList<int> marked() { return blueSquares(state()); }
 
     GameFolder folder_;
     ScriptedDialogs dialogs_;

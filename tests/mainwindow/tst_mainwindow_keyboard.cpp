@@ -127,13 +127,6 @@ void TestKeyboard::keyboardPlay() {
     auto key = [](Qt::Key k, Qt::KeyboardModifiers m = {}) {
         QTest::keyClick(QApplication::focusWidget(), k, m);
     };
-    auto marked = [&] {
-        QList<int> blue;
-        for (int square = 0; square < kSquares; ++square)
-            if (state().squareColor(square) == colors::Blue)
-                blue << square;
-        return blue;
-    };
     // credits -> difficulty box -> field: arriving there is the pointer arriving at square 0.
     key(Qt::Key_Tab);
     key(Qt::Key_Tab);

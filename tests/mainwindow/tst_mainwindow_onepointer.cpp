@@ -55,13 +55,6 @@ private:
         while (QApplication::focusWidget() != window_->field())
             key(Qt::Key_Tab);
     }
-    QList<int> marked() {
-        QList<int> blue;
-        for (int square = 0; square < kSquares; ++square)
-            if (state().squareColor(square) == colors::Blue)
-                blue << square;
-        return blue;
-    }
     QList<int> open() {
         QList<int> squares;
         for (int square = 0; square < kSquares; ++square)

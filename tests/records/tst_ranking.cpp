@@ -3,6 +3,7 @@
 
 #include "records/Ranking.h"
 #include "records/RecordsFile.h"
+#include "RecordsTables.h"
 
 #include <QTest>
 
@@ -21,8 +22,6 @@ RecordsTable withScores(const QStringList& scores) {
 QStringList scoresOf(const RecordsTable& table) {
     return QStringList(table.scores.begin(), table.scores.end());
 }
-
-const QStringList kTens{"10", "20", "30", "40", "50", "60", "70", "80", "90", "100"};
 } // namespace
 
 class TestRanking : public QObject {

@@ -8,6 +8,7 @@
 #include "records/RecordsFile.h"
 #include "records/RecordsFlow.h"
 #include "records/RecordsRules.h"
+#include "RecordsTables.h"
 #include "ScriptedDialogs.h"
 #include "texts/Texts.h"
 
@@ -19,16 +20,6 @@
 using namespace vuklan;
 
 namespace {
-const QStringList kNames{"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"};
-const QStringList kTens{"10", "20", "30", "40", "50", "60", "70", "80", "90", "100"};
-
-QByteArray tableFile() {
-    QList<QByteArray> lines;
-    for (const QString& line : kNames + kTens)
-        lines << line.toLatin1();
-    return crlfLines(lines);
-}
-
 // A records window without widgets: it says in `calls` what it was asked, and where its rules
 // stood then.
 class RecordingWindows final : public RecordsWindows {

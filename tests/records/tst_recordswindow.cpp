@@ -7,6 +7,7 @@
 #include "GameFolder.h"
 #include "NotAFile.h"
 #include "records/window/RecordsWindow.h"
+#include "RecordsTables.h"
 #include "ScriptedDialogs.h"
 #include "texts/Texts.h"
 #include "WidgetHelpers.h"
@@ -22,18 +23,7 @@
 using namespace vuklan;
 
 namespace {
-QList<QByteArray> tableLines(const QStringList& names, const QStringList& scores) {
-    QList<QByteArray> lines;
-    for (const QString& n : names)
-        lines << n.toLatin1();
-    for (const QString& s : scores)
-        lines << s.toLatin1();
-    return lines;
-}
-
-const QStringList kNames{"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"};
-const QStringList kTens{"10", "20", "30", "40", "50", "60", "70", "80", "90", "100"};
-const QByteArray kFile = crlfLines(tableLines(kNames, kTens));
+const QByteArray kFile = tableFile();
 
 int recordsWindows() {
     int count = 0;
@@ -182,17 +172,16 @@ void TestRecordsWindow::closingWritesTheFile() {
 }
 
 void TestRecordsWindow::keysOnTheButton_data() {
+    // Each of them closes the window.
     QTest::addColumn<int>("key");
-    QTest::addColumn<bool>("closes");
-    QTest::newRow("Return") << int(Qt::Key_Return) << true;
-    QTest::newRow("Enter") << int(Qt::Key_Enter) << true;
-    QTest::newRow("Space") << int(Qt::Key_Space) << true;
-    QTest::newRow("Esc") << int(Qt::Key_Escape) << true;
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Enter") << int(Qt::Key_Enter);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+    QTest::newRow("Esc") << int(Qt::Key_Escape);
 }
 
 void TestRecordsWindow::keysOnTheButton() {
     QFETCH(int, key);
-    QFETCH(bool, closes);
     QVERIFY(writeFile(texts::RecordsFileName, tableLines(kNames, kTens).join('\n') + '\n'));
     records_.showRecords();
     window()->activateWindow();
@@ -200,8 +189,8 @@ void TestRecordsWindow::keysOnTheButton() {
     QCOMPARE(QApplication::focusWidget(), window()->okButton());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
     settle();
-    QCOMPARE(!window(), closes);
-    QCOMPARE(readFile(texts::RecordsFileName) == kFile, closes); // written as CR LF when closed
+    QVERIFY(!window());
+    QCOMPARE(readFile(texts::RecordsFileName), kFile); // written as CR LF
 }
 
 void TestRecordsWindow::tableByKeys() {

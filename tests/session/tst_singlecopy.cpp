@@ -5,6 +5,7 @@
 // their own, while the running game's event loop answers here.
 
 #include "FileHelpers.h"
+#include "NotAFile.h"
 #include "OtherUser.h"
 #include "session/SingleCopy.h"
 
@@ -36,18 +37,27 @@ struct SecondStart {
     qint64 ms = 0;
 };
 
-// A second start in the folder, while this thread's event loop keeps the first one answering.
+// A start in the folder, and how long it took.
+SecondStart startIn(const QString& folder, const QByteArray& token = {},
+                    const QByteArray& startupId = {}) {
+    QElapsedTimer timer;
+    timer.start();
+    const SingleCopy second(folder, token, startupId);
+    SecondStart result;
+    result.outcome = second.outcome();
+    result.why = second.why();
+    result.ms = timer.elapsed();
+    return result;
+}
+
+// A second start in the folder, on a thread of its own, while this thread's event loop keeps the
+// first one answering.
 SecondStart secondStart(const QString& folder, const QByteArray& token = {},
                         const QByteArray& startupId = {}) {
     SecondStart result;
     std::atomic<bool> done = false;
     std::thread start([&] {
-        QElapsedTimer timer;
-        timer.start();
-        SingleCopy second(folder, token, startupId);
-        result.outcome = second.outcome();
-        result.why = second.why();
-        result.ms = timer.elapsed();
+        result = startIn(folder, token, startupId);
         done = true;
     });
     while (!done)
@@ -60,12 +70,9 @@ QString firstLine(const QString& text) {
     return text.section(QLatin1Char('\n'), 0, 0);
 }
 
+// The address of the game's socket in the folder.
 sockaddr_un addressIn(const QString& folder) {
-    sockaddr_un to{};
-    to.sun_family = AF_UNIX;
-    const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + SingleCopy::socketName());
-    std::memcpy(to.sun_path, path.constData(), std::size_t(path.size()));
-    return to;
+    return socketAddress(folder + QLatin1Char('/') + SingleCopy::socketName());
 }
 
 // A client that is not a second start: it connects and sends what it likes. Gives the
@@ -405,26 +412,19 @@ void TestSingleCopy::lockAndSocketRemovedUnderAGame() {
     SingleCopy first(folder.path());
     first.startListening();
     QSignalSpy front(&first, &SingleCopy::frontRequested);
-    const auto lockIsHeld = [&] {
-        const int fd = ::open(QFile::encodeName(lock).constData(), O_RDONLY | O_CLOEXEC);
-        const bool held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-        if (fd >= 0)
-            ::close(fd);
-        return held;
-    };
-    QVERIFY(lockIsHeld());
+    QVERIFY(lockHeld(lock));
 
     QVERIFY(QFile::remove(lock));
     QCOMPARE(secondStart(folder.path(), "after-lock").outcome, SingleCopy::Outcome::HandedOver);
     QTRY_COMPARE(front.count(), 1);
     QCOMPARE(front[0][0].toString(), QStringLiteral("after-lock"));
     // Held, and naming the game (written just after the lock is taken).
-    QTRY_VERIFY(lockIsHeld() &&
+    QTRY_VERIFY(lockHeld(lock) &&
                 readFile(lock).split('\n').value(0) == QByteArray::number(::getpid()));
 
     // Both gone: both are put back before any start comes.
     QVERIFY(QFile::remove(lock) && QFile::remove(socket));
-    QTRY_VERIFY(lockIsHeld() && QFileInfo::exists(socket));
+    QTRY_VERIFY(lockHeld(lock) && QFileInfo::exists(socket));
     QCOMPARE(secondStart(folder.path(), "after-both").outcome, SingleCopy::Outcome::HandedOver);
     QTRY_COMPARE(front.count(), 2);
     QCOMPARE(front[1][0].toString(), QStringLiteral("after-both"));
@@ -474,11 +474,8 @@ void TestSingleCopy::folderThatCannotBeListedHoldsTheLock() {
     char outcome = 0;
     QCOMPARE(::read(fromChild[0], &outcome, 1), ssize_t(1));
     QCOMPARE(outcome, 'o');
-    const int lock = ::open((folder + '/' + QFile::encodeName(SingleCopy::lockName())).constData(),
-                            O_RDONLY | O_CLOEXEC);
-    const bool held = lock >= 0 && ::flock(lock, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    if (lock >= 0)
-        ::close(lock);
+    const bool held =
+        lockHeld(QFile::decodeName(folder) + QLatin1Char('/') + SingleCopy::lockName());
     ::close(toChild[1]);
     while (ended == -1)
         QTest::qWait(10);
@@ -528,14 +525,7 @@ void TestSingleCopy::gameThatDoesNotAnswerIsNoHandover() {
         if (lockRemoved)
             QVERIFY(QFile::remove(folder.filePath(SingleCopy::lockName())));
         SecondStart second;
-        std::thread start([&] {
-            QElapsedTimer timer;
-            timer.start();
-            SingleCopy copy(folder.path());
-            second.outcome = copy.outcome();
-            second.why = copy.why();
-            second.ms = timer.elapsed();
-        });
+        std::thread start([&] { second = startIn(folder.path()); });
         start.join();
         QCOMPARE(second.outcome, SingleCopy::Outcome::Refused);
         QVERIFY2(second.ms < 6000, qPrintable(QString::number(second.ms)));

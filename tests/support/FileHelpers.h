@@ -6,8 +6,12 @@
 #include <QList>
 #include <QString>
 
+#include <cerrno>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace vuklan {
 
@@ -28,6 +32,15 @@ inline QByteArray crlfLines(const QList<QByteArray>& lines) {
     for (const QByteArray& line : lines)
         bytes += line + "\r\n";
     return bytes;
+}
+
+// Whether something holds the lock (flock) on the file at path: it cannot be taken at once.
+inline bool lockHeld(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const bool held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    if (fd >= 0)
+        ::close(fd);
+    return held;
 }
 
 // A document of the player's, longer than a records file: 30 lines.

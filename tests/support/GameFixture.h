@@ -16,6 +16,15 @@
 
 namespace vuklan {
 
+// The squares shown in blue: where the piece would go.
+inline QList<int> blueSquares(const GameState& state) {
+    QList<int> blue;
+    for (int square = 0; square < kSquares; ++square)
+        if (state.squareColor(square) == colors::Blue)
+            blue << square;
+    return blue;
+}
+
 struct GameFixture {
     ScriptedRandom random;
     ScriptedDialogs dialogs;
@@ -48,14 +57,7 @@ struct GameFixture {
                 open << square;
         return open;
     }
-    // The squares shown in blue: where the piece would go.
-    QList<int> marked() const {
-        QList<int> blue;
-        for (int square = 0; square < kSquares; ++square)
-            if (form.state.squareColor(square) == colors::Blue)
-                blue << square;
-        return blue;
-    }
+    QList<int> marked() const { return blueSquares(form.state); }
 };
 
 } // namespace vuklan

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Files that are not regular files, put where the game expects one of its own, and a watch on a
-// FIFO that tells whether anything opened it.
+// Files that are not regular files, put where the game expects one of its own, the address of a
+// socket by its path, and a watch on a FIFO that tells whether anything opened it.
 
 #include <QFile>
 #include <QString>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -22,6 +23,16 @@ namespace vuklan {
 
 enum class NotAFile { Folder, Fifo, Socket, Device };
 
+// The address of the socket at path, to bind or connect to (a path too long for one is cut).
+inline sockaddr_un socketAddress(const QString& path) {
+    sockaddr_un at{};
+    at.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    std::memcpy(at.sun_path, name.constData(),
+                std::min(std::size_t(name.size()), sizeof at.sun_path - 1));
+    return at;
+}
+
 // Makes one at path. A device node (a second /dev/null) needs the right to make one, as root has;
 // without it this gives false.
 inline bool makeNotAFile(const QString& path, NotAFile kind) {
@@ -34,13 +45,12 @@ inline bool makeNotAFile(const QString& path, NotAFile kind) {
     case NotAFile::Device:
         return ::mknod(name.constData(), S_IFCHR | 0600, makedev(1, 3)) == 0;
     case NotAFile::Socket: {
-        sockaddr_un at{};
-        at.sun_family = AF_UNIX;
+        const sockaddr_un at = socketAddress(path);
         if (std::size_t(name.size()) >= sizeof at.sun_path)
             return false;
-        std::memcpy(at.sun_path, name.constData(), std::size_t(name.size()));
         const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0;
+        const bool bound =
+            fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&at), sizeof at) == 0;
         if (fd >= 0)
             ::close(fd); // the socket's name stays in the folder
         return bound;

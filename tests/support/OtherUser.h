@@ -44,13 +44,19 @@ inline bool makeFolderOf(const char* parent, const char* folder, const OtherUser
            ::chown(folder, user.uid, user.gid) == 0 && ::chmod(folder, mode) == 0;
 }
 
+// Makes this process the user, in the shared group alone; false where that fails. For a child
+// process, before it does anything else.
+inline bool becomeUser(const OtherUser& user) {
+    const gid_t groups[] = {user.gid};
+    return ::setgroups(1, groups) == 0 && ::setgid(user.gid) == 0 && ::setuid(user.uid) == 0;
+}
+
 // Runs the step in a child process as the user, in the shared group; true when it did what it
 // should. The step should make only system calls: the child is a copy of a process with threads.
 inline bool asOtherUser(const OtherUser& user, const std::function<bool()>& step) {
     const pid_t child = ::fork();
     if (child == 0) {
-        const gid_t groups[] = {user.gid};
-        if (::setgroups(1, groups) != 0 || ::setgid(user.gid) != 0 || ::setuid(user.uid) != 0)
+        if (!becomeUser(user))
             ::_exit(2);
         ::_exit(step() ? 0 : 1);
     }

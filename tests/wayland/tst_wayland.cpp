@@ -8,6 +8,8 @@
 
 #include "FileHelpers.h"
 #include "GamePixels.h"
+#include "RecordsTables.h"
+#include "Shapes.h"
 
 #include <QDBusConnection>
 #include <QDBusInterface>
@@ -30,7 +32,6 @@
 #include <memory>
 #include <optional>
 #include <pwd.h>
-#include <set>
 #include <unistd.h>
 
 using namespace vuklan;
@@ -85,19 +86,6 @@ bool waitFor(const std::function<bool()>& condition, int ms = 5000) {
         QTest::qWait(20);
     }
     return true;
-}
-
-using Shape = std::set<std::pair<int, int>>;
-Shape normalised(const QList<QPoint>& cells) {
-    int left = 99, top = 99;
-    for (QPoint p : cells) {
-        left = std::min(left, p.x());
-        top = std::min(top, p.y());
-    }
-    Shape shape;
-    for (QPoint p : cells)
-        shape.insert({p.x() - left, p.y() - top});
-    return shape;
 }
 
 // A window of the game in sway's tree: its client area on the screen.
@@ -248,7 +236,6 @@ private:
     // In a game folder of its own.
     void startMutter(Mutter& session, const char* gameFolder);
     void stopMutter(Mutter& session);
-    // The game's surface of the window with that title, from its protocol log.
     // The surface of the game's window with that title (the last one so titled), from its
     // protocol log; with its xdg_toplevel and xdg_surface, where asked for.
     static QString surfaceTitled(const QString& logFile, const QString& title,
@@ -545,7 +532,7 @@ void TestWayland::startsNatively() {
 }
 
 void TestWayland::markTurnAndPlace() {
-    const Shape dealt = normalised(blueCells(true));
+    const QList<QPoint> dealt = normalised(blueCells(true));
     moveTo(squareCentre(44));
     QVERIFY(waitFor([&] { return !blueCells(false).isEmpty(); }));
     const QList<QPoint> marked = blueCells(false);
@@ -554,7 +541,7 @@ void TestWayland::markTurnAndPlace() {
     // A turn repaints the preview; the marks follow at the pointer's next move.
     click(3);
     QTest::qWait(200);
-    const Shape turned = normalised(blueCells(true));
+    const QList<QPoint> turned = normalised(blueCells(true));
     moveTo(squareCentre(44) + QPoint(1, 1));
     QVERIFY(waitFor([&] { return normalised(blueCells(false)) == turned; }));
     const QList<QPoint> placed = blueCells(false);
@@ -586,11 +573,7 @@ void TestWayland::shortcutStartsANewGame() {
 
 void TestWayland::giveUpWithACyrillicName() {
     // Ten results of 100: any result enters at the top.
-    QList<QByteArray> lines;
-    for (int row = 0; row < 10; ++row)
-        lines << QByteArray("\xC8\xE3\xF0\xEE\xEA ") + QByteArray::number(row); // "Игрок N"
-    for (int row = 0; row < 10; ++row)
-        lines << "100";
+    const QList<QByteArray> lines = allHundredsLines();
     const QString records = QDir(folder("game")).filePath(QStringLiteral("result.vuk"));
     QVERIFY(writeFile(records, crlfLines(lines)));
     QVERIFY(nobody_.own(records));
